@@ -1,0 +1,67 @@
+// The eleven BGI calls over the canvas, the key queue and the linked backend.
+// The window is presented at most once per service call, and only when a
+// pixel changed since the last present.
+#include "graphics/graphics.h"
+
+#include "graphics/canvas.h"
+#include "graphics/keyqueue.h"
+#include "graphics/platform.h"
+
+namespace {
+
+void presentIfChanged() {
+    if (!kit::canvas.dirty.empty()) kit::platformPresent(kit::takeDirty());
+}
+
+} // namespace
+
+void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
+    kit::canvasInit();
+    kit::keysClear();
+    kit::platformOpen();
+    presentIfChanged();
+    if (graphdriver) *graphdriver = 9;  // VGA
+    if (graphmode) *graphmode = 2;      // 640 x 480, 16 colours
+}
+
+void setcolor(int color) { kit::canvas.drawColor = color & 15; }
+
+void setfillstyle(int /*pattern*/, int color) { kit::canvas.fillColor = color & 15; }
+
+void bar(int left, int top, int right, int bottom) {
+    kit::canvasBar(left, top, right, bottom, kit::canvas.fillColor);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+    kit::canvasLine(x1, y1, x2, y2, kit::canvas.drawColor);
+}
+
+void settextstyle(int font, int direction, int charsize) {
+    kit::canvas.textFont = font;
+    kit::canvas.textDirection = direction;
+    kit::canvas.textSize = charsize;
+}
+
+void outtextxy(int x, int y, const char* textstring) {
+    if (textstring) kit::canvasText(x, y, textstring, kit::canvas.drawColor);
+}
+
+void cleardevice() { kit::canvasClear(); }
+
+int getch() {
+    presentIfChanged();
+    while (kit::keysEmpty()) kit::platformWait(kit::WAIT_FOREVER, true);
+    return kit::keysPop();
+}
+
+int kbhit() {
+    presentIfChanged();
+    kit::platformWait(kit::platformNowUs(), false);
+    return kit::keysEmpty() ? 0 : 1;
+}
+
+void delay(unsigned ms) {
+    presentIfChanged();
+    std::int64_t deadline = kit::platformNowUs() + static_cast<std::int64_t>(ms) * 1000;
+    kit::platformWait(deadline, false);
+}

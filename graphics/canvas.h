@@ -1,0 +1,55 @@
+// The kit's software canvas: 640 x 480 colour indices and the drawing state
+// that the BGI calls work on. Pure code, no platform: both backends and the
+// tests share it.
+#pragma once
+
+#include <cstdint>
+
+namespace kit {
+
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+constexpr int TEXT_HEIGHT = 20;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+
+// The exact colours the window shows for indices 0-15.
+extern const Rgb PALETTE[16];
+
+// A region of the canvas, half-open: left <= x < right, top <= y < bottom.
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+struct Canvas {
+    std::uint8_t pixels[HEIGHT][WIDTH] = {};
+    int drawColor = 15;
+    int fillColor = 15;
+    int textFont = 0;
+    int textDirection = 0;
+    int textSize = 1;
+    // Bounds of the pixels that changed value since the last present.
+    Rect dirty;
+};
+
+extern Canvas canvas;
+
+// Back to the state initgraph leaves: black, WHITE, solid fill.
+void canvasInit();
+
+// Marks the whole canvas as changed, so the next present shows all of it.
+void markAllDirty();
+Rect takeDirty();
+
+void canvasClear();
+void canvasBar(int left, int top, int right, int bottom, int color);
+void canvasLine(int x1, int y1, int x2, int y2, int color);
+// Draws text with its top-left at (x, y) on an opaque black box.
+void canvasText(int x, int y, const char* text, int color);
+// Width of the text's box: the sum of its characters' advances.
+int textWidth(const char* text);
+
+} // namespace kit

@@ -1,0 +1,115 @@
+// The headless backend: the same canvas and key queue as the window, a
+// virtual clock, and keys from a test's script.
+#include "graphics/headless.h"
+
+#include "graphics/canvas.h"
+#include "graphics/keyqueue.h"
+#include "graphics/platform.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace kit {
+
+namespace {
+
+std::int64_t nowUs = 0;
+std::deque<int> onWait;
+std::multimap<std::int64_t, int> timed;  // arrival time in us -> code
+int presents = 0;
+
+void deliverDue() {
+    while (!timed.empty() && timed.begin()->first <= nowUs) {
+        keysPush(timed.begin()->second);
+        timed.erase(timed.begin());
+    }
+}
+
+} // namespace
+
+void platformOpen() {}
+
+void platformPresent(const Rect&) { ++presents; }
+
+void platformWait(std::int64_t deadlineUs, bool untilKey) {
+    if (untilKey && deadlineUs == WAIT_FOREVER) {
+        deliverDue();
+        if (!keysEmpty()) return;
+        if (!timed.empty()) {
+            nowUs = timed.begin()->first;
+            deliverDue();
+            return;
+        }
+        if (!onWait.empty()) {
+            keysPush(onWait.front());
+            onWait.pop_front();
+            return;
+        }
+        throw KeyScriptEmpty("headless kit: getch() would wait forever: the key script is empty");
+    }
+    if (deadlineUs > nowUs) nowUs = deadlineUs;
+    deliverDue();
+}
+
+std::int64_t platformNowUs() { return nowUs; }
+
+void headlessReset() {
+    canvasInit();
+    canvas.dirty = {};
+    keysClear();
+    nowUs = 0;
+    onWait.clear();
+    timed.clear();
+    presents = 0;
+}
+
+void headlessKeysOnWait(const std::string& keys) {
+    for (unsigned char c : keys) onWait.push_back(c);
+}
+
+void headlessKeyOnWait(int code) { onWait.push_back(code & 0xFF); }
+
+void headlessKeyAt(std::int64_t atMs, int code) { timed.emplace(atMs * 1000, code & 0xFF); }
+
+std::int64_t headlessNowMs() { return nowUs / 1000; }
+
+std::int64_t headlessNowUs() { return nowUs; }
+
+int headlessPendingKeys() { return static_cast<int>(onWait.size() + timed.size()); }
+
+int headlessPresentCount() { return presents; }
+
+bool headlessSavePng(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, WIDTH, HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(WIDTH * 3);
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            const Rgb& c = PALETTE[canvas.pixels[y][x] & 15];
+            row[3 * x] = c.r;
+            row[3 * x + 1] = c.g;
+            row[3 * x + 2] = c.b;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+} // namespace kit

@@ -1,0 +1,39 @@
+// Test controls of the headless backend: a virtual clock that delay advances
+// instead of sleeping, keys fed by a script, and PNG snapshots of the canvas.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace kit {
+
+// Thrown by getch when it would wait forever: no key is queued and the
+// script holds none.
+struct KeyScriptEmpty : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Forgets everything: canvas as before initgraph, keys, script, clock, counts.
+void headlessReset();
+
+// Keys handed out one at a time whenever getch would otherwise wait.
+void headlessKeysOnWait(const std::string& keys);
+void headlessKeyOnWait(int code);
+
+// A key that arrives when the virtual clock reaches atMs.
+void headlessKeyAt(std::int64_t atMs, int code);
+
+std::int64_t headlessNowMs();
+std::int64_t headlessNowUs();
+
+// Keys of the script not yet delivered.
+int headlessPendingKeys();
+
+// How often the canvas was presented and how often delay was waited.
+int headlessPresentCount();
+
+// Writes the canvas as a PNG in the exact colours; false on failure.
+bool headlessSavePng(const std::string& path);
+
+} // namespace kit

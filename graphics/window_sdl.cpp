@@ -1,0 +1,208 @@
+// The window backend on SDL2: one fixed 640 x 480 window at the top-left of
+// the screen, drawn from the canvas through the window's own surface (no GPU
+// renderer), keys from text input plus ESC, Enter, Backspace and Tab.
+#include "graphics/canvas.h"
+#include "graphics/keyqueue.h"
+#include "graphics/platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace kit {
+
+namespace {
+
+SDL_Window* window = nullptr;
+Uint32 mapped[16];
+
+[[noreturn]] void failOpen(const std::string& reason) {
+    std::fprintf(stderr, "quorvel: cannot open the game window: %s\n", reason.c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+// Drivers that open nothing a player can see.
+bool invisibleDriver(const char* name) {
+    return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
+           std::strcmp(name, "evdev") == 0;
+}
+
+// SDL would fall back silently to an invisible driver when no display is
+// reachable, so the real drivers are tried one by one instead. A driver the
+// user names in SDL_VIDEODRIVER is tried alone.
+void startVideo() {
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    if (wanted && *wanted) {
+        if (invisibleDriver(wanted)) failOpen(std::string("video driver '") + wanted +
+                                              "' shows no window");
+        if (SDL_VideoInit(wanted) != 0) failOpen(SDL_GetError());
+        return;
+    }
+    std::string tried;
+    std::string lastError = "no video driver available";
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || invisibleDriver(name)) continue;
+        // Wayland's client library complains on stderr when it finds no
+        // compositor, so it is only tried where one is announced.
+        if (std::strcmp(name, "wayland") == 0 && !std::getenv("WAYLAND_DISPLAY")) continue;
+        if (std::strcmp(name, "x11") == 0 && !std::getenv("DISPLAY")) {
+            tried += tried.empty() ? "x11" : ", x11";
+            lastError = "DISPLAY is not set";
+            continue;
+        }
+        if (SDL_VideoInit(name) == 0) return;
+        tried += tried.empty() ? name : std::string(", ") + name;
+        lastError = SDL_GetError();
+    }
+    failOpen("no display found (" + lastError + (tried.empty() ? "" : "; tried " + tried) + ")");
+}
+
+void presentAll() {
+    Rect all{0, 0, WIDTH, HEIGHT};
+    platformPresent(all);
+}
+
+void queueText(const char* utf8) {
+    // Decode UTF-8; Latin-1 code points 1-255 queue as their code, anything
+    // beyond is dropped.
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        unsigned cp;
+        int extra;
+        if (*p < 0x80) {
+            cp = *p;
+            extra = 0;
+        } else if ((*p & 0xE0) == 0xC0) {
+            cp = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            cp = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            cp = *p & 0x07;
+            extra = 3;
+        } else {
+            ++p;
+            continue;
+        }
+        ++p;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((*p & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (ok && cp >= 1 && cp <= 255) keysPush(static_cast<int>(cp));
+    }
+}
+
+void queueKeyPress(const SDL_KeyboardEvent& key) {
+    if (key.keysym.mod & KMOD_ALT) return;
+    switch (key.keysym.sym) {
+    case SDLK_ESCAPE: keysPush(27); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: keysPush(13); break;
+    case SDLK_BACKSPACE: keysPush(8); break;
+    case SDLK_TAB: keysPush(9); break;
+    default: break;
+    }
+}
+
+void handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        SDL_Quit();
+        std::exit(0);
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            SDL_Quit();
+            std::exit(0);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presentAll();
+        break;
+    case SDL_TEXTINPUT:
+        if (!(SDL_GetModState() & KMOD_ALT)) queueText(e.text.text);
+        break;
+    case SDL_KEYDOWN: queueKeyPress(e.key); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void platformOpen() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) failOpen(SDL_GetError());
+    startVideo();
+    window = SDL_CreateWindow("QUORVEL", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_SHOWN);
+    if (!window) failOpen(SDL_GetError());
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) failOpen(SDL_GetError());
+    for (int i = 0; i < 16; ++i)
+        mapped[i] = SDL_MapRGB(surface->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
+    SDL_StartTextInput();
+    presentAll();
+}
+
+void platformPresent(const Rect& changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || changed.empty()) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const int bpp = surface->format->BytesPerPixel;
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        const std::uint8_t* src = canvas.pixels[y];
+        if (bpp == 4) {
+            auto* dst = reinterpret_cast<Uint32*>(row);
+            for (int x = changed.left; x < changed.right; ++x) dst[x] = mapped[src[x] & 15];
+        } else {
+            for (int x = changed.left; x < changed.right; ++x)
+                std::memcpy(row + x * bpp, &mapped[src[x] & 15], bpp);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect r{changed.left, changed.top, changed.right - changed.left,
+               changed.bottom - changed.top};
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+void platformWait(std::int64_t deadlineUs, bool untilKey) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    for (;;) {
+        if (untilKey && !keysEmpty()) return;
+        std::int64_t now = platformNowUs();
+        if (deadlineUs != WAIT_FOREVER && now >= deadlineUs) return;
+        if (deadlineUs == WAIT_FOREVER) {
+            if (SDL_WaitEvent(&e)) handle(e);
+        } else {
+            // SDL waits in whole milliseconds: wait the whole ones for events,
+            // then sleep the last fraction so the deadline is met closely.
+            std::int64_t leftMs = (deadlineUs - now) / 1000;
+            if (leftMs >= 1) {
+                if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
+            }
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+}
+
+std::int64_t platformNowUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace kit
