@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what QUORVEL needs from Debian's packages, through sudo when not
+# root. With --test it adds what the tests need (a virtual X server, typing
+# and screenshot tools, packaging checks).
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
+if [[ "${1:-}" == "--test" ]]; then
+  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
+             desktop-file-utils dpkg-dev file)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  sudo=()
+else
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
