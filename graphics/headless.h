@@ -17,11 +17,14 @@ struct KeyScriptEmpty : std::runtime_error {
 // Forgets everything: canvas as before initgraph, keys, script, clock, counts.
 void headlessReset();
 
-// Keys handed out one at a time whenever getch would otherwise wait.
+// Keys handed out one at a time whenever getch finds the queue empty and no
+// timed key is still to come; kbhit and delay never take them.
 void headlessKeysOnWait(const std::string& keys);
 void headlessKeyOnWait(int code);
 
-// A key that arrives when the virtual clock reaches atMs.
+// A key that arrives when the virtual clock reaches atMs: delay and kbhit
+// queue it once the clock has got there, and a getch with an empty queue
+// moves the clock forward to the earliest such key.
 void headlessKeyAt(std::int64_t atMs, int code);
 
 std::int64_t headlessNowMs();
@@ -30,7 +33,8 @@ std::int64_t headlessNowUs();
 // Keys of the script not yet delivered.
 int headlessPendingKeys();
 
-// How often the canvas was presented and how often delay was waited.
+// How often the canvas was presented (at most once per getch, kbhit or
+// delay, and only when a pixel changed since the last present).
 int headlessPresentCount();
 
 // Writes the canvas as a PNG in the exact colours; false on failure.

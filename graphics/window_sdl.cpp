@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,44 +25,63 @@ Uint32 mapped[16];
 [[noreturn]] void failOpen(const std::string& reason) {
     std::fprintf(stderr, "quorvel: cannot open the game window: %s\n", reason.c_str());
     std::fflush(stderr);
+    SDL_Quit();
     std::exit(1);
 }
 
 // Drivers that open nothing a player can see.
-bool invisibleDriver(const char* name) {
-    return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0 ||
-           std::strcmp(name, "evdev") == 0;
+bool invisibleDriver(const std::string& name) {
+    return SDL_strcasecmp(name.c_str(), "offscreen") == 0 ||
+           SDL_strcasecmp(name.c_str(), "dummy") == 0 || SDL_strcasecmp(name.c_str(), "evdev") == 0;
 }
 
-// SDL would fall back silently to an invisible driver when no display is
-// reachable, so the real drivers are tried one by one instead. A driver the
-// user names in SDL_VIDEODRIVER is tried alone.
+bool initVideo(const std::string& driver) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Left to itself SDL falls back silently to an invisible driver when no
+// display is reachable, so only the desktop drivers are tried, each where
+// its display is announced. A list the user names in SDL_VIDEODRIVER is
+// tried as it stands, minus the invisible drivers.
 void startVideo() {
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    if (wanted && *wanted) {
-        if (invisibleDriver(wanted)) failOpen(std::string("video driver '") + wanted +
-                                              "' shows no window");
-        if (SDL_VideoInit(wanted) != 0) failOpen(SDL_GetError());
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (named && *named) {
+        std::string list = named;
+        std::string visible;
+        for (std::size_t at = 0; at <= list.size();) {
+            std::size_t comma = std::min(list.find(',', at), list.size());
+            std::string name = list.substr(at, comma - at);
+            if (!name.empty() && !invisibleDriver(name))
+                visible += (visible.empty() ? "" : ",") + name;
+            at = comma + 1;
+        }
+        if (visible.empty())
+            failOpen("SDL_VIDEODRIVER=" + list + " names no driver that shows a window");
+        if (!initVideo(visible)) failOpen("SDL_VIDEODRIVER=" + list + ": " + SDL_GetError());
         return;
     }
-    std::string tried;
-    std::string lastError = "no video driver available";
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-        const char* name = SDL_GetVideoDriver(i);
-        if (!name || invisibleDriver(name)) continue;
-        // Wayland's client library complains on stderr when it finds no
-        // compositor, so it is only tried where one is announced.
-        if (std::strcmp(name, "wayland") == 0 && !std::getenv("WAYLAND_DISPLAY")) continue;
-        if (std::strcmp(name, "x11") == 0 && !std::getenv("DISPLAY")) {
-            tried += tried.empty() ? "x11" : ", x11";
-            lastError = "DISPLAY is not set";
-            continue;
-        }
-        if (SDL_VideoInit(name) == 0) return;
-        tried += tried.empty() ? name : std::string(", ") + name;
-        lastError = SDL_GetError();
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    std::string reason;
+    if (x11 && *x11) {
+        if (initVideo("x11")) return;
+        reason = std::string("cannot connect to the X display '") + x11 + "'";
     }
-    failOpen("no display found (" + lastError + (tried.empty() ? "" : "; tried " + tried) + ")");
+    // The Wayland client library prints its own complaint when it cannot
+    // even build the socket path, so it is asked only when it can.
+    if (wayland && *wayland) {
+        if (!reason.empty()) reason += "; ";
+        if (wayland[0] == '/' || (runtimeDir && runtimeDir[0] == '/')) {
+            if (initVideo("wayland")) return;
+            reason += std::string("cannot connect to the Wayland display '") + wayland + "'";
+        } else {
+            reason += "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not";
+        }
+    }
+    if (reason.empty()) reason = "no display (DISPLAY is not set)";
+    failOpen(reason);
 }
 
 void presentAll() {
@@ -120,9 +140,7 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
 
 void handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        SDL_Quit();
-        std::exit(0);
+    case SDL_QUIT: SDL_Quit(); std::exit(0);
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             SDL_Quit();
@@ -143,7 +161,6 @@ void handle(const SDL_Event& e) {
 void platformOpen() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) failOpen(SDL_GetError());
     startVideo();
     window = SDL_CreateWindow("QUORVEL", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_SHOWN);
     if (!window) failOpen(SDL_GetError());

@@ -17,13 +17,16 @@
 
 namespace {
 
-// Horizontal scale sets the average advance over printable ASCII near 14
-// pixels; the vertical one maps Hershey y -14 (above the capitals) to the
-// box's first row and +16 (the deepest descender) to its last.
-constexpr double SCALE_X = 0.73;
-constexpr double SCALE_Y = 19.0 / 30.0;
-constexpr int Y_TOP = -14;
+// The text box is 20 pixels high. Hershey y -13 (just above the capitals and
+// ascenders, which reach -12) maps to its first row and +16 (the deepest
+// descender) to its last, leaving a row between lines stacked 20 pixels apart.
 constexpr int BOX_HEIGHT = 20;
+constexpr int Y_TOP = -13;
+constexpr int Y_BOTTOM = 16;
+constexpr double SCALE_Y = (BOX_HEIGHT - 1.0) / (Y_BOTTOM - Y_TOP);
+// The horizontal scale is chosen from the data so that the advances over
+// printable ASCII average this many pixels.
+constexpr double MEAN_ADVANCE = 14.0;
 
 struct Point {
     int x, y;
@@ -31,45 +34,61 @@ struct Point {
 };
 
 struct Glyph {
-    int advance = 0;
+    int left = 0, right = 0;  // side bearings, Hershey units
     std::vector<Point> points;
+    int advance = 0;  // pixels
+    std::vector<Point> pixels;
 };
 
 int coord(char c) { return c - 'R'; }
 
 bool parseGlyph(const std::string& body, Glyph& out) {
     if (body.size() < 2) return false;
-    int left = coord(body[0]);
-    int right = coord(body[1]);
-    std::vector<Point> raw;
+    out.left = coord(body[0]);
+    out.right = coord(body[1]);
     bool penUp = true;
-    int minX = 1000, maxX = -1000;
     for (std::size_t i = 2; i + 1 < body.size(); i += 2) {
         if (body[i] == ' ' && body[i + 1] == 'R') {
             penUp = true;
             continue;
         }
-        Point p{coord(body[i]), coord(body[i + 1]), penUp};
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        raw.push_back(p);
+        out.points.push_back({coord(body[i]), coord(body[i + 1]), penUp});
         penUp = false;
     }
     // Some records carry equal bearings (a zero advance, the 'J' of Roman
     // Triplex among them): give such a glyph its ink width plus the left
     // bearing's margin on each side.
-    if (right <= left && !raw.empty()) {
-        int margin = std::max(0, minX - left);
-        right = maxX + margin;
-    }
-    out.advance = static_cast<int>(std::lround((right - left) * SCALE_X));
-    for (const Point& p : raw) {
-        int x = static_cast<int>(std::lround((p.x - left) * SCALE_X));
-        int y = static_cast<int>(std::lround((p.y - Y_TOP) * SCALE_Y));
-        y = std::clamp(y, 0, BOX_HEIGHT - 1);
-        out.points.push_back({x, y, p.penUp});
+    if (out.right <= out.left && !out.points.empty()) {
+        int minX = out.points[0].x, maxX = minX;
+        for (const Point& p : out.points) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+        }
+        int margin = std::max(0, minX - out.left);
+        out.right = maxX + margin;
     }
     return true;
+}
+
+// Scales a glyph to pixels. Glyphs taller than the box (brackets, braces,
+// the bar, the slash, the dollar) are squeezed into it rather than cut, and
+// ink that rounds onto the next glyph's first column is pulled back by it.
+void scaleGlyph(Glyph& g, double scaleX) {
+    g.advance = static_cast<int>(std::lround((g.right - g.left) * scaleX));
+    int top = Y_TOP, bottom = Y_BOTTOM;
+    for (const Point& p : g.points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    double squeeze = static_cast<double>(Y_BOTTOM - Y_TOP) / (bottom - top);
+    for (const Point& p : g.points) {
+        double y = Y_TOP + (p.y - top) * squeeze;
+        int px = static_cast<int>(std::lround((p.x - g.left) * scaleX));
+        int py = static_cast<int>(std::lround((y - Y_TOP) * SCALE_Y));
+        px = std::clamp(px, 0, std::max(0, g.advance - 1));
+        py = std::clamp(py, 0, BOX_HEIGHT - 1);
+        g.pixels.push_back({px, py, p.penUp});
+    }
 }
 
 } // namespace
@@ -106,9 +125,20 @@ int main(int argc, char** argv) {
                   << needed << "\n";
         return 1;
     }
-    // The space is as wide as a digit (a figure space), so a number redrawn with
-    // trailing spaces covers every digit of a longer one drawn there before.
-    glyphs[0].advance = glyphs['0' - 32].advance;
+    // The space is exactly as wide as a digit (a figure space), so a number
+    // redrawn with trailing spaces covers every digit of a longer one drawn
+    // there before. Hershey's digits are 20 units and its space 16; meeting at
+    // 18 keeps numbers from spreading and words from running together.
+    for (char d = '0'; d <= '9'; ++d) {
+        glyphs[d - 32].left += 1;
+        glyphs[d - 32].right -= 1;
+    }
+    glyphs[0].left = glyphs['0' - 32].left;
+    glyphs[0].right = glyphs['0' - 32].right;
+    double total = 0;
+    for (std::size_t i = 0; i < needed; ++i) total += glyphs[i].right - glyphs[i].left;
+    const double scaleX = MEAN_ADVANCE * needed / total;
+    for (std::size_t i = 0; i < needed; ++i) scaleGlyph(glyphs[i], scaleX);
     std::ostringstream out;
     out << "// Generated by fontgen from the Hershey Roman Triplex font; see NOTICE.\n"
         << "#include \"graphics/font.h\"\n\nnamespace kit {\n\n"
@@ -118,14 +148,14 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < needed; ++i) {
         first.push_back(index);
         out << "    // '" << static_cast<char>(32 + i) << "'\n";
-        for (const Point& p : glyphs[i].points) {
+        for (const Point& p : glyphs[i].pixels) {
             out << "    {" << p.x << ", " << p.y << ", " << (p.penUp ? "true" : "false") << "},\n";
             ++index;
         }
     }
     out << "    {0, 0, true},\n};\n\nconst Glyph FONT_GLYPHS[GLYPH_COUNT] = {\n";
     for (std::size_t i = 0; i < needed; ++i)
-        out << "    {" << glyphs[i].advance << ", " << first[i] << ", " << glyphs[i].points.size()
+        out << "    {" << glyphs[i].advance << ", " << first[i] << ", " << glyphs[i].pixels.size()
             << "},\n";
     out << "};\n\n} // namespace kit\n";
     std::ofstream o(argv[2]);
