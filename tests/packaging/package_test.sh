@@ -128,8 +128,8 @@ step "$cmake" -S "$src" -B "$work/build" -DQUORVEL_PACKAGE_SHLIBDEPS=OFF
 check_depends "$work/deb-fixed/quorvel_${version}_${arch}.deb" "fixed list"
 
 expected=(usr/bin/quorvel usr/share/applications/quorvel.desktop
-          usr/share/icons/hicolor/scalable/apps/quorvel.svg usr/share/doc/quorvel/README.md)
-[[ -f $src/NOTICE ]] && expected+=(usr/share/doc/quorvel/NOTICE)
+          usr/share/icons/hicolor/scalable/apps/quorvel.svg usr/share/doc/quorvel/README.md
+          usr/share/doc/quorvel/NOTICE)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 (cd "$root" && find . -type f -printf '%P\n' | sort) >"$work/packaged.txt"
 (cd "$work/prefix" && find . -type f -printf 'usr/%P\n' | sort) >"$work/installed.txt"
@@ -139,6 +139,7 @@ diff -u "$work/expected.txt" "$work/installed.txt" || fail "cmake --install gave
 cmp "$src/packaging/quorvel.desktop" "$root/usr/share/applications/quorvel.desktop"
 cmp "$src/packaging/quorvel.svg" "$root/usr/share/icons/hicolor/scalable/apps/quorvel.svg"
 cmp "$src/README.md" "$root/usr/share/doc/quorvel/README.md"
+cmp "$src/NOTICE" "$root/usr/share/doc/quorvel/NOTICE"
 
 # The menu entry must start the packaged binary and find the packaged icon.
 entry() { sed -n "s/^$1=//p" "$root/usr/share/applications/quorvel.desktop"; }
@@ -178,27 +179,40 @@ eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 # Title screen: the blue box with its grey shadow on the right and below only,
 # and the white greeting on its black strip.
-probes=(300,200 105,105 535,335 545,200 300,345 105,345 545,105 20,20)
-wanted="0000FF 0000FF 0000FF D3D3D3 D3D3D3 000000 000000 000000"
 format=""
-for p in "${probes[@]}"; do format+="%[hex:p{$p}] "; done
+wanted=""
+while read -r x y colour _; do
+    format+="%[hex:p{$x,$y}] "
+    wanted+="$colour "
+done <<'PROBES'
+300 200 0000FF   box, between the greeting and the author
+105 105 0000FF   box, top left
+535 335 0000FF   box, bottom right
+545 200 D3D3D3   shadow, right
+300 345 D3D3D3   shadow, below
+105 345 000000   no shadow left of the box
+545 105 000000   no shadow above the box
+20  20  000000   window
+PROBES
+format=${format% }
+wanted=${wanted% }
 seen=""
 for _ in $(seq 100); do
     xwd -silent -id "$wid" >"$work/shot.xwd"
-    seen=$(convert "xwd:$work/shot.xwd" -alpha off -depth 8 -format "${format% }" info:)
+    seen=$(convert "xwd:$work/shot.xwd" -alpha off -depth 8 -format "$format" info:)
     [[ $seen == "$wanted" ]] && break
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended: $(cat "$work/game.log")"
     sleep 0.2
 done
-greeting=$(convert "xwd:$work/shot.xwd" -alpha off -depth 8 -crop 130x20+170+150 +repage -unique-colors \
-    -format '%c' histogram:info: | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
+greeting=$(convert "xwd:$work/shot.xwd" -alpha off -depth 8 -crop 130x20+170+150 +repage \
+    -unique-colors -format '%c' histogram:info: | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
 if [[ $seen != "$wanted" || $greeting != "#000000 #FFFFFF " ]]; then
     if [[ -n ${QUORVEL_SNAPSHOT_DIR:-} ]]; then
         mkdir -p "$QUORVEL_SNAPSHOT_DIR"
         convert "xwd:$work/shot.xwd" "$QUORVEL_SNAPSHOT_DIR/package_title.png" &&
             echo "screen saved to $QUORVEL_SNAPSHOT_DIR/package_title.png" >&2
     fi
-    fail "title screen: probes ${probes[*]} show '$seen', want '$wanted';" \
+    fail "title screen: probes show '$seen', want '$wanted';" \
          "greeting colours '$greeting'"
 fi
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on the title screen"
