@@ -1,11 +1,47 @@
-// Until the game flow lands: open the window, wait for a key.
+// The whole run: the title, games until the player declines another, and
+// the closing screen.
+#include "display/screens.h"
 #include "game/game_state.h"
 
-void runProgram() {
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+namespace {
+
+// Keys left over from play, a held key's repeats among them, must not
+// answer the game-over prompt.
+void drainKeys() {
+    while (kbhit()) {
+        getch();
+        delay(50);
+    }
+}
+
+void askPlayAgain(GameState& state) {
     setcolor(WHITE);
-    outtextxy(170, 150, "Welcome to QUORVEL!");
+    outtextxy(200, 60, "Game Over. Play again? (Y/N)");
+    PromptAnswer answer = ANSWER_NONE;
+    while (answer == ANSWER_NONE) answer = playAgainAnswer(static_cast<char>(getch()));
+    state.playAgain = answer == ANSWER_YES;
+}
+
+void playGame(GameState& state) {
+    setupGame(state);
+    while (state.roundActive) runTurn(state);
+    drainKeys();
+    askPlayAgain(state);
+}
+
+}  // namespace
+
+void runProgram() {
+    int driver = DETECT;
+    int mode = 0;
+    initgraph(&driver, &mode, "");
+    // Built here, after the window opens: both meters serve every game of the run.
+    GameState state;
+    showTitle();
+    getch();
+    cleardevice();
+    state.playAgain = true;
+    while (state.playAgain) playGame(state);
+    showGoodbye();
     getch();
 }
