@@ -21,6 +21,11 @@ namespace {
 
 SDL_Window* window = nullptr;
 Uint32 mapped[16];
+// Whether the latest key press was made with Alt held. SDL sends a key's
+// text right after its key-down event, and the modifier state of that press
+// is the one that counts: by the time the text event is read, Alt may have
+// been let go already.
+bool altPress = false;
 
 [[noreturn]] void failOpen(const std::string& reason) {
     std::fprintf(stderr, "quorvel: cannot open the game window: %s\n", reason.c_str());
@@ -127,7 +132,8 @@ void queueText(const char* utf8) {
 }
 
 void queueKeyPress(const SDL_KeyboardEvent& key) {
-    if (key.keysym.mod & KMOD_ALT) return;
+    altPress = (key.keysym.mod & KMOD_ALT) != 0;
+    if (altPress) return;
     switch (key.keysym.sym) {
     case SDLK_ESCAPE: keysPush(27); break;
     case SDLK_RETURN:
@@ -149,7 +155,7 @@ void handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presentAll();
         break;
     case SDL_TEXTINPUT:
-        if (!(SDL_GetModState() & KMOD_ALT)) queueText(e.text.text);
+        if (!altPress) queueText(e.text.text);
         break;
     case SDL_KEYDOWN: queueKeyPress(e.key); break;
     default: break;

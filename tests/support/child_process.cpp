@@ -1,0 +1,191 @@
+// Child processes for tests: posix_spawn with piped stdout and stderr, a
+// poll loop that keeps the pipes drained, waitpid with a deadline.
+#include "support/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace xsession {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Millis leftUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
+    return left.count() > 0 ? left : Millis(0);
+}
+
+ExitStatus decode(int raw) {
+    ExitStatus s;
+    if (WIFEXITED(raw)) {
+        s.exited = true;
+        s.code = WEXITSTATUS(raw);
+    } else if (WIFSIGNALED(raw)) {
+        s.signal = WTERMSIG(raw);
+        s.coreDumped = WCOREDUMP(raw);
+    }
+    return s;
+}
+
+} // namespace
+
+Environment Environment::inherited() {
+    Environment env;
+    for (char** e = environ; e && *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (eq) env.vars_[std::string(*e, static_cast<std::size_t>(eq - *e))] = eq + 1;
+    }
+    return env;
+}
+
+Environment& Environment::set(const std::string& name, const std::string& value) {
+    vars_[name] = value;
+    return *this;
+}
+
+Environment& Environment::unset(const std::string& name) {
+    vars_.erase(name);
+    return *this;
+}
+
+std::vector<std::string> Environment::entries() const {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : vars_) out.push_back(name + "=" + value);
+    return out;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& env) {
+    if (argv.empty()) throw std::runtime_error("ChildProcess: no program given");
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        throw std::runtime_error("pipe2 failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const std::vector<std::string> vars = env.entries();
+    std::vector<char*> envp;
+    for (const auto& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+
+    int rc = posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    if (rc != 0) {
+        close(outPipe[0]);
+        close(errPipe[0]);
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+    }
+    outFd_ = outPipe[0];
+    errFd_ = errPipe[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (!status_ && pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        int raw = 0;
+        waitpid(pid_, &raw, 0);
+    }
+    if (outFd_ >= 0) close(outFd_);
+    if (errFd_ >= 0) close(errFd_);
+}
+
+void ChildProcess::pump(Millis timeout) {
+    pollfd fds[2];
+    int n = 0;
+    if (outFd_ >= 0) fds[n++] = {outFd_, POLLIN, 0};
+    if (errFd_ >= 0) fds[n++] = {errFd_, POLLIN, 0};
+    if (n == 0) {
+        std::this_thread::sleep_for(timeout);
+        return;
+    }
+    if (poll(fds, n, static_cast<int>(timeout.count())) <= 0) return;
+    for (int i = 0; i < n; ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buf[4096];
+        ssize_t got = read(fds[i].fd, buf, sizeof buf);
+        bool isOut = fds[i].fd == outFd_;
+        if (got > 0) {
+            (isOut ? out_ : err_).append(buf, static_cast<std::size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            close(fds[i].fd);
+            (isOut ? outFd_ : errFd_) = -1;
+        }
+    }
+}
+
+std::optional<std::string> ChildProcess::readLine(Millis timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        std::size_t nl = out_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = out_.substr(0, nl);
+            out_.erase(0, nl + 1);
+            return line;
+        }
+        if (outFd_ < 0 || Clock::now() >= deadline) return std::nullopt;
+        pump(std::min(leftUntil(deadline), Millis(50)));
+    }
+}
+
+std::optional<ExitStatus> ChildProcess::wait(Millis timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!status_) {
+        int raw = 0;
+        pid_t r = waitpid(pid_, &raw, WNOHANG);
+        if (r == pid_) {
+            status_ = decode(raw);
+            break;
+        }
+        if (Clock::now() >= deadline) return std::nullopt;
+        pump(std::min(leftUntil(deadline), Millis(5)));
+    }
+    // Whatever the program wrote before it ended; a descendant that keeps a
+    // pipe open is not waited for long.
+    const auto drained = Clock::now() + Millis(2000);
+    while ((outFd_ >= 0 || errFd_ >= 0) && Clock::now() < drained) pump(Millis(50));
+    return status_;
+}
+
+void ChildProcess::signal(int sig) {
+    if (!status_ && pid_ > 0) ::kill(pid_, sig);
+}
+
+RunResult run(const std::vector<std::string>& argv, const Environment& env, Millis timeout) {
+    ChildProcess child(argv, env);
+    RunResult result;
+    auto status = child.wait(timeout);
+    if (!status) {
+        result.timedOut = true;
+        child.signal(SIGKILL);
+        status = child.wait(Millis(5000));
+    }
+    if (status) result.status = *status;
+    result.out = child.stdoutText();
+    result.err = child.stderrText();
+    return result;
+}
+
+} // namespace xsession

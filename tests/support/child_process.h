@@ -1,0 +1,83 @@
+// A program started for a test with an environment of its own, its stdout
+// and stderr read through pipes, waited for with a time limit, and killed
+// if the test lets go of it while it still runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xsession {
+
+using Millis = std::chrono::milliseconds;
+
+// The environment a child starts with: this process's own, changed by set
+// and unset.
+class Environment {
+public:
+    static Environment inherited();
+    Environment& set(const std::string& name, const std::string& value);
+    Environment& unset(const std::string& name);
+    std::vector<std::string> entries() const;
+
+private:
+    std::map<std::string, std::string> vars_;
+};
+
+struct ExitStatus {
+    bool exited = false;  // ended by exit(); otherwise by a signal
+    int code = -1;        // exit status when exited
+    int signal = 0;       // the signal otherwise
+    bool coreDumped = false;
+};
+
+class ChildProcess {
+public:
+    // Starts argv[0] (a path, or a name looked up in PATH) with the given
+    // arguments and environment.
+    // Throws std::runtime_error when it cannot be started.
+    ChildProcess(const std::vector<std::string>& argv, const Environment& env);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The next line of stdout without its newline; nothing when none comes
+    // within the timeout or stdout has ended.
+    std::optional<std::string> readLine(Millis timeout);
+
+    // Waits up to the timeout for the program to end; nothing if it still
+    // runs. Output keeps being collected meanwhile.
+    std::optional<ExitStatus> wait(Millis timeout);
+
+    // Output collected so far and not yet taken by readLine.
+    const std::string& stdoutText() const { return out_; }
+    const std::string& stderrText() const { return err_; }
+
+    void signal(int sig);
+
+private:
+    // Reads what the pipes hold, waiting at most the timeout for something.
+    void pump(Millis timeout);
+
+    pid_t pid_ = -1;
+    int outFd_ = -1, errFd_ = -1;
+    std::string out_, err_;
+    std::optional<ExitStatus> status_;
+};
+
+// Runs a program to its end (at most the timeout, then it is killed) and
+// returns its status and output.
+struct RunResult {
+    ExitStatus status;
+    std::string out, err;
+    bool timedOut = false;
+};
+RunResult run(const std::vector<std::string>& argv, const Environment& env, Millis timeout);
+
+} // namespace xsession

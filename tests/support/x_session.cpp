@@ -1,0 +1,245 @@
+// Xvfb, xdotool and xwd driven from C++, with Xlib for what those tools do
+// not tell: window captions, geometry, size hints and close requests.
+#include "support/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace xsession {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Xlib's default handler ends the process on any protocol error, such as a
+// window that went away between two calls; a test wants to carry on.
+int lastXError = 0;
+int recordXError(Display*, XErrorEvent* e) {
+    lastXError = e->error_code;
+    return 0;
+}
+
+// A display number is taken while another live server holds its lock.
+bool displayTaken(int n) {
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    if (!lock) return false;
+    long pid = 0;
+    lock >> pid;
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+std::string captionOf(Display* dpy, Window w) {
+    Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string caption;
+    if (XGetWindowProperty(dpy, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && type == utf8) {
+        caption.assign(reinterpret_cast<char*>(data), count);
+    }
+    if (data) XFree(data);
+    if (!caption.empty()) return caption;
+    char* name = nullptr;
+    if (XFetchName(dpy, w, &name) && name) {
+        caption = name;
+        XFree(name);
+    }
+    return caption;
+}
+
+void collect(Display* dpy, Window w, const std::string& caption, std::vector<Window>& out) {
+    XWindowAttributes attrs;
+    if (XGetWindowAttributes(dpy, w, &attrs) && attrs.map_state == IsViewable &&
+        captionOf(dpy, w) == caption) {
+        out.push_back(w);
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return;
+    for (unsigned int i = 0; i < n; ++i) collect(dpy, children[i], caption, out);
+    if (children) XFree(children);
+}
+
+std::string idOf(Window w) { return std::to_string(static_cast<unsigned long>(w)); }
+
+} // namespace
+
+std::pair<int, int> displayRange(int defaultFirst, int defaultLast) {
+    const char* env = std::getenv("QUORVEL_TEST_DISPLAYS");
+    int first = 0, last = 0;
+    if (env && std::sscanf(env, "%d-%d", &first, &last) == 2 && first > 0 && last >= first)
+        return {first, last};
+    return {defaultFirst, defaultLast};
+}
+
+XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight) {
+    XSetErrorHandler(recordXError);
+    const std::string screen =
+        std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+    std::string tried;
+    for (int n = first; n <= last && !dpy_; ++n) {
+        if (displayTaken(n)) continue;
+        const std::string name = ":" + std::to_string(n);
+        auto server = std::make_unique<ChildProcess>(
+            // -terminate: the server ends when its last client goes, so
+            // it cannot outlive this session's own connection for long.
+            std::vector<std::string>{"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp",
+                                     "-terminate"},
+            Environment::inherited());
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            if (server->wait(Millis(0))) break;  // lost the race for this number
+            if ((dpy_ = XOpenDisplay(name.c_str()))) break;
+            std::this_thread::sleep_for(Millis(20));
+        }
+        if (dpy_) {
+            server_ = std::move(server);
+            name_ = name;
+        } else {
+            tried += " " + name + ": " + server->stderrText();
+        }
+    }
+    if (!dpy_) {
+        throw std::runtime_error("no Xvfb could be started on displays :" + std::to_string(first) +
+                                 " to :" + std::to_string(last) + tried);
+    }
+}
+
+XvfbSession::~XvfbSession() {
+    if (dpy_) XCloseDisplay(dpy_);
+    if (server_) {
+        server_->signal(SIGTERM);
+        if (!server_->wait(Millis(3000))) {
+            server_->signal(SIGKILL);
+            server_->wait(Millis(3000));
+        }
+    }
+}
+
+Environment XvfbSession::environment() const {
+    Environment env = Environment::inherited();
+    env.set("DISPLAY", name_).unset("WAYLAND_DISPLAY").unset("SDL_VIDEODRIVER");
+    return env;
+}
+
+std::vector<Window> XvfbSession::findWindows(const std::string& caption, Millis timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        std::vector<Window> found;
+        XSync(dpy_, False);
+        collect(dpy_, DefaultRootWindow(dpy_), caption, found);
+        if (!found.empty() || Clock::now() >= deadline) return found;
+        std::this_thread::sleep_for(Millis(20));
+    }
+}
+
+std::optional<Window> XvfbSession::findWindow(const std::string& caption, Millis timeout) {
+    std::vector<Window> found = findWindows(caption, timeout);
+    if (found.size() != 1) return std::nullopt;
+    return found[0];
+}
+
+WindowInfo XvfbSession::info(Window w) {
+    WindowInfo info;
+    XSync(dpy_, False);
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(dpy_, w, &attrs)) return info;
+    info.width = attrs.width;
+    info.height = attrs.height;
+    info.viewable = attrs.map_state == IsViewable;
+    Window child = 0;
+    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &info.x, &info.y, &child);
+    XSizeHints hints;
+    long supplied = 0;
+    if (XGetWMNormalHints(dpy_, w, &hints, &supplied)) {
+        if (hints.flags & PMinSize) {
+            info.minWidth = hints.min_width;
+            info.minHeight = hints.min_height;
+        }
+        if (hints.flags & PMaxSize) {
+            info.maxWidth = hints.max_width;
+            info.maxHeight = hints.max_height;
+        }
+        info.fixedSize = (hints.flags & PMinSize) && (hints.flags & PMaxSize) &&
+                         info.minWidth == info.maxWidth && info.minHeight == info.maxHeight;
+    }
+    Atom* protocols = nullptr;
+    int n = 0;
+    if (XGetWMProtocols(dpy_, w, &protocols, &n)) {
+        Atom del = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+        for (int i = 0; i < n; ++i) info.acceptsDelete |= protocols[i] == del;
+        XFree(protocols);
+    }
+    return info;
+}
+
+void XvfbSession::xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    RunResult r = run(argv, environment(), Millis(10000));
+    if (r.timedOut || !r.status.exited || r.status.code != 0) {
+        std::string cmd;
+        for (const auto& a : argv) cmd += a + " ";
+        throw std::runtime_error("xdotool failed: " + cmd + r.err);
+    }
+}
+
+void XvfbSession::focus(Window w) { xdotool({"windowfocus", "--sync", idOf(w)}); }
+
+void XvfbSession::typeKeys(const std::vector<std::string>& keys, int delayMs) {
+    std::vector<std::string> args{"key", "--delay", std::to_string(delayMs)};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdotool(args);
+}
+
+void XvfbSession::keyDown(const std::string& key) { xdotool({"keydown", key}); }
+
+void XvfbSession::keyUp(const std::string& key) { xdotool({"keyup", key}); }
+
+void XvfbSession::hide(Window w) { xdotool({"windowunmap", "--sync", idOf(w)}); }
+
+void XvfbSession::show(Window w) { xdotool({"windowmap", "--sync", idOf(w)}); }
+
+void XvfbSession::unmapAndMap(Window w) {
+    hide(w);
+    show(w);
+}
+
+RgbImage XvfbSession::capture(Window w) {
+    RunResult r = run({"xwd", "-id", idOf(w), "-silent"}, environment(), Millis(10000));
+    if (r.timedOut || !r.status.exited || r.status.code != 0)
+        throw std::runtime_error("xwd failed: " + r.err);
+    std::string error;
+    auto image = parseXwd(std::vector<std::uint8_t>(r.out.begin(), r.out.end()), &error);
+    if (!image) throw std::runtime_error("xwd output: " + error);
+    return *image;
+}
+
+void XvfbSession::requestClose(Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, w, False, NoEventMask, &e);
+    XSync(dpy_, False);
+}
+
+} // namespace xsession

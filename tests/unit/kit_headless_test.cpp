@@ -1,0 +1,175 @@
+// The headless backend: the virtual clock, keys at given times or on a wait,
+// the empty-script failure, presents only when something changed, and PNG
+// snapshots in the exact colours of the window.
+#include "kit_fixture.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using KitHeadless = KitTest;
+
+TEST_F(KitHeadless, DelayAdvancesTheVirtualClockByExactlyItsMilliseconds) {
+    EXPECT_EQ(kit::headlessNowUs(), 0);
+    delay(160);
+    delay(10);
+    delay(0);
+    EXPECT_EQ(kit::headlessNowMs(), 170);
+    EXPECT_EQ(kit::headlessNowUs(), 170000);
+    kbhit();
+    kit::headlessKeyOnWait('x');
+    getch();
+    EXPECT_EQ(kit::headlessNowUs(), 170000) << "kbhit and an answered getch take no time";
+}
+
+TEST_F(KitHeadless, TimedKeysArriveWhenTheClockReachesThem) {
+    kit::headlessKeyAt(100, 'a');
+    kit::headlessKeyAt(100, 'b');  // same time: kept in order
+    kit::headlessKeyAt(40, 'c');
+    delay(39);
+    EXPECT_FALSE(kbhit());
+    delay(1);
+    EXPECT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'c');
+    delay(59);
+    EXPECT_FALSE(kbhit());
+    EXPECT_EQ(kit::headlessPendingKeys(), 2);
+    delay(1);
+    EXPECT_EQ(getch(), 'a');
+    EXPECT_EQ(getch(), 'b');
+    EXPECT_EQ(kit::headlessPendingKeys(), 0);
+}
+
+TEST_F(KitHeadless, GetchWaitsForTheNextTimedKeyBeforeScriptedOnes) {
+    kit::headlessKeysOnWait("w");
+    kit::headlessKeyAt(250, 't');
+    EXPECT_EQ(getch(), 't');
+    EXPECT_EQ(kit::headlessNowMs(), 250);
+    EXPECT_EQ(getch(), 'w');
+    EXPECT_EQ(kit::headlessNowMs(), 250);
+}
+
+TEST_F(KitHeadless, KeysOnWaitAreTakenOnlyByAWaitingGetch) {
+    kit::headlessKeysOnWait("yn");
+    delay(1000);
+    EXPECT_FALSE(kbhit());
+    EXPECT_EQ(getch(), 'y');
+    EXPECT_FALSE(kbhit());
+    EXPECT_EQ(getch(), 'n');
+}
+
+TEST_F(KitHeadless, GetchOnAnEmptyScriptThrowsInsteadOfHanging) {
+    EXPECT_FALSE(kbhit());
+    delay(50);
+    try {
+        getch();
+        FAIL() << "getch returned on an empty script";
+    } catch (const kit::KeyScriptEmpty& e) {
+        EXPECT_NE(std::string(e.what()).find("getch"), std::string::npos) << e.what();
+    }
+    // A queued key is still returned without touching the script.
+    kit::headlessKeyAt(0, 'k');
+    delay(0);
+    EXPECT_EQ(getch(), 'k');
+    EXPECT_THROW(getch(), kit::KeyScriptEmpty);
+}
+
+TEST_F(KitHeadless, PresentsOncePerServiceCallAndOnlyAfterAChange) {
+    const int opened = kit::headlessPresentCount();
+    EXPECT_EQ(opened, 1) << "initgraph shows the black window once";
+    kbhit();
+    delay(10);
+    EXPECT_EQ(kit::headlessPresentCount(), opened) << "nothing changed";
+
+    // Many drawing calls, one service call: one present.
+    for (int i = 0; i < 50; ++i) solidBar(i % 15 + 1, i * 10, 100, i * 10 + 10, 110);
+    setcolor(WHITE);
+    outtextxy(0, 0, "Speed: 150  ");
+    line(0, 300, 600, 310);
+    EXPECT_EQ(kit::headlessPresentCount(), opened) << "drawing alone presents nothing";
+    delay(10);
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 1);
+
+    // Drawing what is already there changes no pixel.
+    solidBar(1, 0, 100, 10, 110);
+    setcolor(WHITE);
+    outtextxy(0, 0, "Speed: 150  ");
+    solidBar(BLACK, 0, 400, 640, 480);
+    kbhit();
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 1);
+
+    // Each kind of service call presents a real change.
+    solidBar(RED, 0, 400, 1, 401);
+    kbhit();
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 2);
+    outtextxy(0, 0, "Speed: 5  ");
+    kit::headlessKeyOnWait(' ');
+    getch();
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 3);
+    cleardevice();
+    delay(0);
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 4);
+}
+
+TEST_F(KitHeadless, TheChangedRegionBoundsExactlyThePixelsThatChanged) {
+    kbhit();
+    solidBar(BLUE, 100, 50, 110, 60);
+    line(300, 200, 305, 198);
+    const kit::Rect r = kit::canvas.dirty;
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right, 305);
+    EXPECT_EQ(r.bottom, 201);
+}
+
+// The sixteen colours as the window shows them.
+constexpr std::array<std::array<int, 3>, 16> COLOUR_TABLE = {{
+    {0, 0, 0},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {165, 42, 42},
+    {211, 211, 211},
+    {47, 79, 79},
+    {173, 216, 230},
+    {32, 178, 170},
+    {224, 255, 255},
+    {240, 128, 128},
+    {219, 112, 147},
+    {255, 255, 0},
+    {255, 255, 255},
+}};
+
+TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
+    for (int c = 0; c < 16; ++c) solidBar(c, c * 40, 0, c * 40 + 40, 480);
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kit_snapshot_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(kit::headlessSavePng(path.string()));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    std::filesystem::remove(path);
+    ASSERT_EQ(image.width, 640u);
+    ASSERT_EQ(image.height, 480u);
+    for (int c = 0; c < 16; ++c) {
+        for (int y : {0, 239, 479}) {
+            const png_byte* px = &rgb[(static_cast<std::size_t>(y) * 640 + c * 40 + 20) * 3];
+            EXPECT_EQ(px[0], COLOUR_TABLE[c][0]) << "colour " << c;
+            EXPECT_EQ(px[1], COLOUR_TABLE[c][1]) << "colour " << c;
+            EXPECT_EQ(px[2], COLOUR_TABLE[c][2]) << "colour " << c;
+        }
+    }
+}
+
+} // namespace

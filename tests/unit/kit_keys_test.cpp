@@ -1,0 +1,56 @@
+// The key queue as getch and kbhit show it: first in, first out, at most 255
+// waiting keys with the oldest dropped, every code 0-255 unchanged.
+#include "graphics/keyqueue.h"
+#include "kit_fixture.h"
+
+namespace {
+
+using KitKeys = KitTest;
+
+TEST_F(KitKeys, KeysComeOutInTheOrderTheyArrived) {
+    for (unsigned char c : std::string("q,.8246 ")) kit::headlessKeyAt(0, c);
+    delay(1);
+    ASSERT_TRUE(kbhit());
+    std::string got;
+    while (kbhit()) got += static_cast<char>(getch());
+    EXPECT_EQ(got, "q,.8246 ");
+}
+
+TEST_F(KitKeys, KbhitRemovesNothing) {
+    kit::headlessKeyAt(0, 'y');
+    delay(0);
+    EXPECT_TRUE(kbhit());
+    EXPECT_TRUE(kbhit());
+    EXPECT_EQ(getch(), 'y');
+    EXPECT_FALSE(kbhit());
+}
+
+TEST_F(KitKeys, AFullQueueDropsItsOldestKey) {
+    // 300 keys arrive during one delay: the first 45 are pushed out.
+    for (int i = 0; i < 300; ++i) kit::headlessKeyAt(5, i % 256);
+    delay(10);
+    EXPECT_EQ(kit::keysCount(), kit::KEY_QUEUE_CAPACITY);
+    for (int i = 45; i < 300; ++i) ASSERT_EQ(getch(), i % 256) << "key " << i;
+    EXPECT_FALSE(kbhit());
+}
+
+TEST_F(KitKeys, ExactlyTwoHundredFiftyFiveKeysAllStay) {
+    for (int i = 0; i < 255; ++i) kit::headlessKeyAt(5, 'a' + i % 26);
+    delay(10);
+    for (int i = 0; i < 255; ++i) ASSERT_EQ(getch(), 'a' + i % 26) << "key " << i;
+}
+
+TEST_F(KitKeys, EveryCodeFromZeroTo255PassesUnchanged) {
+    for (int code = 0; code < 256; ++code) kit::headlessKeyOnWait(code);
+    for (int code = 0; code < 256; ++code) ASSERT_EQ(getch(), code);
+
+    // And through the queue with others waiting behind them, in two halves
+    // that each fit into it.
+    for (int half = 0; half < 2; ++half) {
+        for (int code = half * 128; code < half * 128 + 128; ++code) kit::headlessKeyAt(1, code);
+        delay(1);
+        for (int code = half * 128; code < half * 128 + 128; ++code) ASSERT_EQ(getch(), code);
+    }
+}
+
+} // namespace

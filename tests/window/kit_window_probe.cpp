@@ -1,0 +1,30 @@
+// A program on the window kit for the window tests: draws the known picture,
+// says "ready", then prints every key code it reads, one a line.
+//   kit_window_probe         waits in getch; key '!' draws a change
+//   kit_window_probe delay   polls with kbhit and waits in delay(20)
+#include "graphics/graphics.h"
+#include "test_picture.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    const bool delayMode = argc > 1 && std::strcmp(argv[1], "delay") == 0;
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    drawTestPicture();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;) {
+        if (delayMode) {
+            while (kbhit()) std::printf("%d\n", getch());
+            std::fflush(stdout);
+            delay(20);
+            continue;
+        }
+        int key = getch();
+        std::printf("%d\n", key);
+        std::fflush(stdout);
+        if (key == '!') drawTestChange();
+    }
+}
