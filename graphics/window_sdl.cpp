@@ -20,7 +20,13 @@ namespace kit {
 namespace {
 
 SDL_Window* window = nullptr;
+// The window surface's pixel value of each colour, and of each pair of
+// colours side by side (index: left | right << 4).
 Uint32 mapped[16];
+struct PixelPair {
+    Uint32 left, right;
+};
+PixelPair pairs[256];
 // Whether the latest key press was made with Alt held. SDL sends a key's
 // text right after its key-down event, and the modifier state of that press
 // is the one that counts: by the time the text event is read, Alt may have
@@ -174,6 +180,7 @@ void platformOpen() {
     if (!surface) failOpen(SDL_GetError());
     for (int i = 0; i < 16; ++i)
         mapped[i] = SDL_MapRGB(surface->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
+    for (int i = 0; i < 256; ++i) pairs[i] = {mapped[i & 15], mapped[i >> 4]};
     SDL_StartTextInput();
     presentAll();
 }
@@ -183,20 +190,24 @@ void platformPresent(const Rect& changed) {
     if (!surface || changed.empty()) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const int bpp = surface->format->BytesPerPixel;
+    const int left = changed.left, right = changed.right;
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
     for (int y = changed.top; y < changed.bottom; ++y) {
-        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         const std::uint8_t* src = canvas.pixels[y];
         if (bpp == 4) {
-            auto* dst = reinterpret_cast<Uint32*>(row);
-            for (int x = changed.left; x < changed.right; ++x) dst[x] = mapped[src[x] & 15];
+            // Two pixels at a time through the table of all colour pairs.
+            int x = left;
+            for (; x + 1 < right; x += 2)
+                std::memcpy(row + x * 4, &pairs[(src[x] & 15) | (src[x + 1] & 15) << 4], 8);
+            if (x < right) std::memcpy(row + x * 4, &mapped[src[x] & 15], 4);
         } else {
-            for (int x = changed.left; x < changed.right; ++x)
-                std::memcpy(row + x * bpp, &mapped[src[x] & 15], bpp);
+            for (int x = left; x < right; ++x)
+                std::memcpy(row + x * bpp, &mapped[src[x] & 15], static_cast<std::size_t>(bpp));
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_Rect r{changed.left, changed.top, changed.right - changed.left,
-               changed.bottom - changed.top};
+    SDL_Rect r{left, changed.top, right - left, changed.bottom - changed.top};
     SDL_UpdateWindowSurfaceRects(window, &r, 1);
 }
 

@@ -59,8 +59,11 @@ void drawTestPicture() {
     outtextxy(600, 260, "Clipped text");
 }
 
+// Its changed region starts on an odd column and is an odd number of
+// pixels wide, which the window's two-pixels-at-a-time copy must get right
+// at both ends.
 void drawTestChange() {
-    box(MAGENTA, 250, 250, 350, 290);
+    box(MAGENTA, 251, 250, 350, 290);
     setcolor(WHITE);
-    outtextxy(0, 100, "Speed: 150  ");
+    outtextxy(261, 260, "150");
 }
