@@ -82,7 +82,8 @@ Rect clipToCanvas(Rect r) {
 // clip are visited, so even absurd coordinates cost at most one canvas width.
 template <typename Put>
 void rasterLine(long long x1, long long y1, long long x2, long long y2, const Rect& clip, Put put) {
-    // Coordinates span up to 2^33, so the rounding product needs 128 bits.
+    // Coordinates span up to 2^33, so the rounding product of a far line
+    // needs 128 bits; lines of sane length round in 64.
     __extension__ typedef __int128 Wide;
     long long dx = x2 - x1, dy = y2 - y1;
     bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -109,7 +110,9 @@ void rasterLine(long long x1, long long y1, long long x2, long long y2, const Re
     long long minorDir = minorDelta < 0 ? -1 : 1;
     for (long long i = iFirst; i <= iLast; ++i) {
         long long major = majorStart + i * majorDir;
-        long long step = static_cast<long long>((Wide{2} * i * absMinor + n) / (Wide{2} * n));
+        long long step = n < (1LL << 30)
+                             ? (2 * i * absMinor + n) / (2 * n)
+                             : static_cast<long long>((Wide{2} * i * absMinor + n) / (Wide{2} * n));
         long long minor = minorStart + minorDir * step;
         long long x = xMajor ? major : minor;
         long long y = xMajor ? minor : major;

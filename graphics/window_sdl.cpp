@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -212,25 +213,33 @@ void platformPresent(const Rect& changed) {
 }
 
 void platformWait(std::int64_t deadlineUs, bool untilKey) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    // Every pump asks the X server for news, so the display is pumped once
+    // per wait and what SDL already holds is taken without asking again.
+    auto handleQueued = [] {
+        SDL_Event e;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    };
+    SDL_PumpEvents();
+    handleQueued();
     for (;;) {
         if (untilKey && !keysEmpty()) return;
         std::int64_t now = platformNowUs();
         if (deadlineUs != WAIT_FOREVER && now >= deadlineUs) return;
+        SDL_Event e;
         if (deadlineUs == WAIT_FOREVER) {
             if (SDL_WaitEvent(&e)) handle(e);
         } else {
             // SDL waits in whole milliseconds: wait the whole ones for events,
             // then sleep the last fraction so the deadline is met closely.
-            std::int64_t leftMs = (deadlineUs - now) / 1000;
+            std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000, INT_MAX);
             if (leftMs >= 1) {
                 if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
             } else {
                 std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
+                SDL_PumpEvents();
             }
         }
-        while (SDL_PollEvent(&e)) handle(e);
+        handleQueued();
     }
 }
 

@@ -200,6 +200,7 @@ const Typing TYPINGS[] = {
      {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
     {"comma and period", {"comma", "period"}, {',', '.'}},
     {"control keys", {"Return", "BackSpace", "Tab", "KP_Enter"}, {13, 8, 9, 13}},
+    {"control keys with Ctrl held", {"ctrl+Return", "ctrl+Escape", "ctrl+BackSpace"}, {13, 27, 8}},
     {"shift", {"y", "shift+y"}, {'y', 'Y'}},
     {"caps lock", {"Caps_Lock", "a", "Caps_Lock", "a"}, {'A', 'a'}},
     {"keypad with NumLock on", {"Num_Lock", "KP_Up", "KP_Left", "Num_Lock"}, {'8', '4'}},
@@ -210,6 +211,7 @@ const Typing TYPINGS[] = {
     {"keypad with NumLock off", {"KP_Up", "KP_Home", "KP_Begin", "KP_Down"}, {}},
     {"bare modifiers", {"Shift_L", "Control_L", "Alt_L", "Super_L"}, {}},
     {"Alt combinations", {"alt+x", "alt+q", "alt+1", "alt+Escape", "alt+space"}, {}},
+    {"Ctrl with a letter", {"ctrl+q", "ctrl+y"}, {}},
     {"beyond Latin-1", {"EuroSign"}, {}},
 };
 
