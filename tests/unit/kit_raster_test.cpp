@@ -180,14 +180,11 @@ TEST_P(KitLine, DrawsExactlyItsPixelsWithoutTheFinalPoint) {
     setcolor(LIGHTRED);
     setfillstyle(SOLID_FILL, GREEN);  // the fill colour must not show
     line(c.x1, c.y1, c.x2, c.y2);
+    std::vector<bool> on(kit::WIDTH * kit::HEIGHT);
+    for (const auto& [x, y] : c.drawn) on[y * kit::WIDTH + x] = true;
     std::string where;
     int wrong = mismatches(
-        [&c](int x, int y) {
-            bool on =
-                std::find(c.drawn.begin(), c.drawn.end(), std::make_pair(x, y)) != c.drawn.end();
-            return on ? LIGHTRED : BLUE;
-        },
-        where);
+        [&on](int x, int y) { return on[y * kit::WIDTH + x] ? LIGHTRED : BLUE; }, where);
     EXPECT_EQ(wrong, 0) << where;
 }
 
