@@ -1,0 +1,176 @@
+// The game started where no window can be had: no display at all, a
+// display nobody serves, a server whose only screen has no visual the
+// window can draw in, and a server that refuses the client. Each time the
+// game says so in one line on stderr and ends with status 1, without a
+// signal or a core dump.
+#include "game_window.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+// An Xvfb of our own with extra arguments, on a free display of our range;
+// optionally with access control, its cookie kept in a file the game is
+// not given.
+class OddServer {
+public:
+    OddServer(const std::vector<std::string>& extra, bool withCookie) {
+        ServerStartLock oneAtATime;
+        for (int n = FIRST_DISPLAY; n <= LAST_DISPLAY && !server_; ++n) {
+            if (taken(n)) continue;
+            const std::string name = ":" + std::to_string(n);
+            std::vector<std::string> argv{"Xvfb", name, "-nolisten", "tcp", "-terminate"};
+            argv.insert(argv.end(), extra.begin(), extra.end());
+            if (withCookie) {
+                cookieFile_ =
+                    "/tmp/quorvel-e2e-auth-" + std::to_string(getpid()) + "-" + std::to_string(n);
+                std::random_device random;
+                char hex[33];
+                for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", random() & 255);
+                auto r = xsession::run({"xauth", "-q", "-f", cookieFile_, "add", name, ".", hex},
+                                       xsession::Environment::inherited(), Millis(10000));
+                if (!r.status.exited || r.status.code != 0)
+                    throw std::runtime_error("xauth failed: " + r.err);
+                argv.insert(argv.end(), {"-auth", cookieFile_});
+            }
+            auto server =
+                std::make_unique<xsession::ChildProcess>(argv, xsession::Environment::inherited());
+            if (ready(n, *server)) {
+                server_ = std::move(server);
+                display_ = name;
+            }
+        }
+        if (!server_) throw std::runtime_error("no Xvfb could be started for the test");
+    }
+
+    ~OddServer() {
+        if (server_) {
+            server_->signal(SIGTERM);
+            if (!server_->wait(Millis(3000))) server_->signal(SIGKILL);
+        }
+        if (!cookieFile_.empty()) std::remove(cookieFile_.c_str());
+    }
+
+    const std::string& display() const { return display_; }
+
+private:
+    static long lockOwner(int n) {
+        std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+        long pid = 0;
+        if (lock) lock >> pid;
+        return pid;
+    }
+
+    static bool taken(int n) {
+        const long pid = lockOwner(n);
+        return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    }
+
+    // The server is up when its socket is there and the lock is its own.
+    static bool ready(int n, xsession::ChildProcess& server) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        const auto deadline = Clock::now() + Millis(10000);
+        while (Clock::now() < deadline) {
+            if (server.wait(Millis(0))) return false;
+            if (std::filesystem::exists(socket) && lockOwner(n) == server.pid()) return true;
+            std::this_thread::sleep_for(Millis(20));
+        }
+        return false;
+    }
+
+    std::unique_ptr<xsession::ChildProcess> server_;
+    std::string display_;
+    std::string cookieFile_;
+};
+
+xsession::Environment without(std::initializer_list<const char*> names) {
+    xsession::Environment env = xsession::Environment::inherited();
+    for (const char* name : names) env.unset(name);
+    return env;
+}
+
+struct NoWindow {
+    const char* name;
+    // Sets up what the game meets and returns its environment.
+    std::function<xsession::Environment(std::optional<OddServer>&)> setUp;
+    const char* says;  // a part of the one line
+};
+
+const NoWindow CASES[] = {
+    {"NoDisplay",
+     [](std::optional<OddServer>&) {
+         return without({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+     },
+     "no display"},
+    {"DisplayNobodyServes",
+     // Our servers never listen on TCP, so nothing answers there.
+     [](std::optional<OddServer>&) {
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", "localhost:119");
+     },
+     "localhost:119"},
+    {"WaylandDisplayWithoutRuntimeDir",
+     [](std::optional<OddServer>&) {
+         return without({"DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"})
+             .set("WAYLAND_DISPLAY", "wayland-quorvel-none");
+     },
+     "XDG_RUNTIME_DIR"},
+    {"WaylandDisplayNobodyServes",
+     [](std::optional<OddServer>&) {
+         return without({"DISPLAY", "SDL_VIDEODRIVER"})
+             .set("XDG_RUNTIME_DIR", "/tmp")
+             .set("WAYLAND_DISPLAY", "wayland-quorvel-none");
+     },
+     "wayland-quorvel-none"},
+    {"ScreenWithoutAUsableVisual",
+     [](std::optional<OddServer>& server) {
+         server.emplace(std::vector<std::string>{"-screen", "0", "640x480x8"}, false);
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", server->display());
+     },
+     "cannot open the game window"},
+    {"ServerRefusingTheClient",
+     [](std::optional<OddServer>& server) {
+         server.emplace(std::vector<std::string>{"-screen", "0", "1024x768x24"}, true);
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+             .set("DISPLAY", server->display())
+             .set("XAUTHORITY", "/nonexistent/quorvel-no-cookie");
+     },
+     "cannot connect"},
+};
+
+void PrintTo(const NoWindow& c, std::ostream* os) { *os << c.name; }
+
+class NoWindowTest : public ::testing::TestWithParam<NoWindow> {};
+
+TEST_P(NoWindowTest, OneLineOnStderrAndStatusOne) {
+    std::optional<OddServer> server;
+    const xsession::Environment env = gameEnvironment(GetParam().setUp(server), 1734000300);
+    xsession::RunResult r = xsession::run({gamePath()}, env, Millis(20000));
+    ASSERT_FALSE(r.timedOut) << "the game still ran after 20 s";
+    EXPECT_TRUE(r.status.exited) << "ended by signal " << r.status.signal;
+    EXPECT_FALSE(r.status.coreDumped);
+    EXPECT_EQ(r.status.code, 1);
+    EXPECT_EQ(r.out, "");
+    // One line: text, then the newline that ends it, and nothing else.
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "stderr:\n" << r.err;
+    EXPECT_EQ(r.err.rfind("quorvel: ", 0), 0u) << "stderr:\n" << r.err;
+    EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << "stderr:\n" << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoWindowTest, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,135 @@
+// The expected screens, drawn by the game's own code through the real
+// program flow on the headless kit, stopped where the window waits for a key.
+#include "expected.h"
+
+#include "display/screens.h"
+#include "game/game_state.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/headless.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace e2e {
+
+const Rgb COLOURS[16] = {
+    {0, 0, 0},       {0, 0, 255},     {0, 255, 0},    {0, 255, 255},
+    {255, 0, 0},     {255, 0, 255},   {165, 42, 42},  {211, 211, 211},
+    {47, 79, 79},    {173, 216, 230}, {32, 178, 170}, {224, 255, 255},
+    {240, 128, 128}, {219, 112, 147}, {255, 255, 0},  {255, 255, 255},
+};
+
+xsession::RgbImage Screen::image() const {
+    xsession::RgbImage out;
+    out.width = 640;
+    out.height = 480;
+    out.rgb.resize(640 * 480 * 3);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const Rgb& c = COLOURS[pixels[y][x] & 15];
+            std::uint8_t* p = &out.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void openKit() {
+    kit::headlessReset();
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+}
+
+std::unique_ptr<Screen> snapshot() {
+    auto s = std::make_unique<Screen>();
+    std::memcpy(s->pixels, kit::canvas.pixels, sizeof s->pixels);
+    std::memcpy(s->grid, playfield, sizeof s->grid);
+    return s;
+}
+
+}  // namespace
+
+std::unique_ptr<Screen> titleScreen() {
+    openKit();
+    showTitle();
+    return snapshot();
+}
+
+std::unique_ptr<Screen> startScreen(unsigned seed, int game) {
+    openKit();
+    std::memset(playfield, 0, sizeof playfield);
+    std::srand(seed);
+    // A getch that finds no key queued takes the next timed key: the title
+    // key, and for the second game the start key, 'q' during the second
+    // turn, then at the game-over prompt 'Y' (ignored) and 'y'. The run stops
+    // at the next start key, which the script no longer holds.
+    kit::headlessKeyAt(0, 'x');
+    if (game == 2) {
+        kit::headlessKeyAt(0, 's');
+        kit::headlessKeyAt(1, 'q');
+        kit::headlessKeyAt(100000, 'Y');
+        kit::headlessKeyAt(100000, 'y');
+    }
+    try {
+        runProgram();
+    } catch (const kit::KeyScriptEmpty&) {
+    }
+    return snapshot();
+}
+
+std::unique_ptr<Screen> playScreen(unsigned seed, int turns) {
+    // As the program runs it: meters built, title, its key, one game.
+    openKit();
+    std::memset(playfield, 0, sizeof playfield);
+    std::srand(seed);
+    auto state = std::make_unique<GameState>();
+    showTitle();
+    cleardevice();
+    kit::headlessKeysOnWait("s");
+    setupGame(*state);
+    for (int i = 0; i < turns; ++i) runTurn(*state);
+    return snapshot();
+}
+
+std::unique_ptr<Screen> textScreen(int x, int y, const char* text, int colour) {
+    openKit();
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+    setcolor(colour);
+    outtextxy(x, y, text);
+    return snapshot();
+}
+
+int textWidth(const char* text) { return kit::textWidth(text); }
+
+std::unique_ptr<Screen> gameOverPrompt() {
+    return textScreen(200, 60, "Game Over. Play again? (Y/N)", WHITE);
+}
+
+std::unique_ptr<Screen> closingScreen() {
+    openKit();
+    showTitle();
+    showGoodbye();
+    return snapshot();
+}
+
+unsigned seedWithClearRows(unsigned from) {
+    for (unsigned seed = from;; ++seed) {
+        auto s = startScreen(seed, 1);
+        bool clear = true;
+        for (int row = 2; row <= 3; ++row) {
+            for (int col = 1; col < COLS - 1; ++col) {
+                const std::int32_t code = s->grid[row][col];
+                clear &= code == CELL_EMPTY || code == CELL_OBSTACLE;
+            }
+        }
+        if (clear) return seed;
+    }
+}
+
+}  // namespace e2e

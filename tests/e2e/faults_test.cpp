@@ -1,0 +1,60 @@
+// Closing the window at every wait of the game, as a window manager's close
+// box does: the process ends within a second, with status 0 and no
+// sanitizer report.
+#include "game_window.h"
+#include "steps.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr unsigned FIXED_TIME = 1734000100;
+
+struct Wait {
+    const char* name;
+    std::function<std::string(GameWindow&)> reach;
+};
+
+// The drain before the game-over prompt: 'q' with sixty keys behind it,
+// which the drain takes one per 50 ms, three seconds in all.
+std::string toDrain(GameWindow& game) {
+    if (auto failed = toPlay(game); !failed.empty()) return failed;
+    game.flood("q" + std::string(60, 'x'));
+    std::this_thread::sleep_for(Millis(500));
+    if (showsGameOverPrompt(game.capture())) return "the drain was over too soon";
+    return {};
+}
+
+void PrintTo(const Wait& c, std::ostream* os) { *os << c.name; }
+
+class CloseAt : public ::testing::TestWithParam<Wait> {};
+
+TEST_P(CloseAt, EndsTheGameWithinOneSecondWithStatusZero) {
+    GameWindow game(FIXED_TIME);
+    const std::string failed = GetParam().reach(game);
+    ASSERT_EQ(failed, "");
+    Millis took{};
+    auto status = game.closeAndWait(Millis(5000), &took);
+    ASSERT_TRUE(status) << "the game still runs five seconds after the close request";
+    EXPECT_LE(took.count(), 1000);
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 0) << "stderr:\n" << game.stderrText();
+    EXPECT_FALSE(status->coreDumped);
+    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, CloseAt,
+                         ::testing::Values(Wait{"Title", toTitle}, Wait{"Start", toStart},
+                                           Wait{"Play", toPlay},
+                                           Wait{"ContinuePrompt", toContinuePrompt},
+                                           Wait{"Drain", toDrain},
+                                           Wait{"GameOverPrompt", toGameOverPrompt},
+                                           Wait{"ClosingScreen", toClosingScreen}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e

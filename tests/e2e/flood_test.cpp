@@ -1,0 +1,154 @@
+// Thousands of keys typed into the real window as fast as xdotool types
+// them, at the title, during play, at both prompts, during the drain and on
+// the closing screen: nothing crashes, the pace of play holds, a prompt
+// still answers a single key at once after a flood, and the key queue keeps
+// at most 255 keys (the drain takes 50 ms for each key it finds).
+#include "game_window.h"
+#include "steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr unsigned FIXED_TIME = 1734000200;
+
+// Keys that neither steer nor quit during play, nor answer either prompt.
+std::string harmless(std::size_t count) {
+    const std::string keys = "xzkYB<>!?/wm";
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += keys[i % keys.size()];
+    return text;
+}
+
+// Milliseconds per cell of the head along row 1, fitted over a stretch.
+double msPerCell(GameWindow& game, Millis stretch) {
+    double st = 0, sc = 0, stt = 0, stc = 0, n = 0;
+    const auto t0 = Clock::now();
+    while (Clock::now() - t0 < stretch) {
+        const RgbImage shot = game.capture();
+        const double t = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double c = headOnRowOne(shot);
+        st += t;
+        sc += c;
+        stt += t * t;
+        stc += t * c;
+        n += 1;
+    }
+    const double slope = (n * stc - st * sc) / (n * stt - st * st);
+    return 1.0 / slope;
+}
+
+bool alive(GameWindow& game) { return !game.waitExit(Millis(0)); }
+
+void endsWithStatusZero(GameWindow& game) {
+    Millis took{};
+    auto status = game.closeAndWait(Millis(5000), &took);
+    ASSERT_TRUE(status) << "the game still runs five seconds after the close request";
+    EXPECT_LE(took.count(), 1000);
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+}
+
+TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toTitle(game), "");
+    // The first key leaves the title, the second starts the game, the rest
+    // wait in the queue and do nothing in play.
+    game.flood(harmless(3000));
+    ASSERT_EQ(headReaches(game, 5), "");
+    const RgbImage img = game.capture();
+    for (int col = 1; col <= 5; ++col) EXPECT_EQ(cellShown(img, 1, col), CELL_BODY) << col;
+    for (int col = 1; col < COLS - 1; ++col) EXPECT_NE(cellShown(img, 2, col), CELL_BODY) << col;
+    endsWithStatusZero(game);
+}
+
+TEST(Flood, DuringPlayThePaceHoldsAndTheCloseBoxStillActs) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toPlay(game), "");
+    const double before = msPerCell(game, Millis(1500));
+    game.flood(harmless(2000));
+    ASSERT_TRUE(alive(game));
+    const double after = msPerCell(game, Millis(1500));
+    std::printf("ms per cell: %.1f before the flood, %.1f after\n", before, after);
+    EXPECT_NEAR(before, 160.0, 25.0);
+    EXPECT_NEAR(after, 160.0, 25.0);
+    EXPECT_LT(after, before * 1.15) << "play slowed down after the flood";
+    // Still on row 1: the flood steered nothing.
+    const RgbImage img = game.capture();
+    EXPECT_GT(headOnRowOne(img), 20);
+    endsWithStatusZero(game);
+}
+
+TEST(Flood, AtTheContinuePromptSpaceStillAnswersAtOnce) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toContinuePrompt(game), "");
+    game.flood(harmless(2000));
+    ASSERT_TRUE(alive(game));
+    ASSERT_TRUE(showsContinuePrompt(game.capture()));
+    const auto typed = Clock::now();
+    game.type({"space"});
+    ASSERT_TRUE(
+        game.waitFor([](const RgbImage& img) { return !showsContinuePrompt(img); }, Millis(3000)));
+    EXPECT_LE(std::chrono::duration_cast<Millis>(Clock::now() - typed).count(), 1000);
+    ASSERT_EQ(headReaches(game, 3), "");
+    endsWithStatusZero(game);
+}
+
+TEST(Flood, AtTheGameOverPromptAndTheClosingScreen) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toGameOverPrompt(game), "");
+    game.flood(harmless(2000));
+    ASSERT_TRUE(alive(game));
+    const RgbImage prompt = game.capture();
+    ASSERT_TRUE(showsGameOverPrompt(prompt));
+    const auto typed = Clock::now();
+    game.type({"n"});
+    auto closing = closingScreen();
+    std::string first;
+    ASSERT_TRUE(game.waitFor(
+        [&](const RgbImage& img) { return differences(img, *closing, &first) == 0; }, Millis(3000)))
+        << first;
+    EXPECT_LE(std::chrono::duration_cast<Millis>(Clock::now() - typed).count(), 1000);
+    // The first key of a flood on the closing screen ends the game.
+    game.flood(harmless(1000));
+    auto status = game.waitExit(Millis(5000));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+}
+
+TEST(Flood, DuringTheDrainTheQueueHoldsAtMost255Keys) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toPlay(game), "");
+    // 'q' ends the game. It is typed with keys behind it at a pace that
+    // cannot overfill the queue before the turn reads the 'q' (it would be
+    // the oldest key, the first dropped), so the drain finds keys from its
+    // start. Then thousands arrive while the drain takes one every 50 ms, and
+    // the queue overflows. Once the flood is over, the prompt comes after
+    // the keys the queue kept: at most 255 times 50 ms.
+    game.flood("q" + harmless(60), 5);
+    game.flood(harmless(3000));
+    const auto floodEnd = Clock::now();
+    ASSERT_TRUE(alive(game));
+    RgbImage last;
+    const bool prompted = game.waitFor(showsGameOverPrompt, Millis(40000), &last);
+    if (!prompted) keep(last, "no-prompt");
+    ASSERT_TRUE(prompted) << "no game-over prompt 40 s after the flood";
+    const auto drained = std::chrono::duration_cast<Millis>(Clock::now() - floodEnd).count();
+    std::printf("the prompt came %lld ms after the flood\n", static_cast<long long>(drained));
+    EXPECT_LE(drained, 255 * 50 + 1500) << "more than 255 keys were kept";
+    EXPECT_GE(drained, 200 * 50) << "the queue did not fill: the flood did not arrive";
+    game.type({"n"});
+    ASSERT_TRUE(
+        game.waitFor([&](const RgbImage& img) { return !showsGameOverPrompt(img); }, Millis(3000)));
+    endsWithStatusZero(game);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,244 @@
+// The game under a private X server, and readers for its picture.
+#include "game_window.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+ServerStartLock::ServerStartLock() {
+    fd_ = open("/tmp/quorvel-e2e-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0)
+        throw std::runtime_error("cannot take the lock for starting an X server");
+}
+
+ServerStartLock::~ServerStartLock() {
+    flock(fd_, LOCK_UN);
+    close(fd_);
+}
+
+xsession::Environment gameEnvironment(const xsession::Environment& base, unsigned fixedTime) {
+    xsession::Environment env = base;
+    // A sanitized game needs its runtime first among the loaded libraries,
+    // so it is preloaded ahead of the shim.
+    std::string preload = QUORVEL_PRELOAD_FIRST;
+    if (!preload.empty()) preload += ":";
+    preload += QUORVEL_TIME_SHIM;
+    env.set("LD_PRELOAD", preload).set("QUORVEL_FIXED_TIME", std::to_string(fixedTime));
+    // LeakSanitizer leaves out what libdbus, started by SDL's X11 video,
+    // keeps until exit, and nothing else.
+    env.set("LSAN_OPTIONS",
+            std::string("suppressions=") + QUORVEL_LSAN_SUPPRESSIONS + ":print_suppressions=0");
+    return env;
+}
+
+std::string gamePath() { return QUORVEL_GAME; }
+
+GameWindow::GameWindow(unsigned fixedTime) : fixedTime_(fixedTime) {
+    {
+        ServerStartLock oneAtATime;
+        x_ = std::make_unique<xsession::XvfbSession>(FIRST_DISPLAY, LAST_DISPLAY);
+    }
+    game_ = std::make_unique<xsession::ChildProcess>(std::vector<std::string>{gamePath()},
+                                                     gameEnvironment(x_->environment(), fixedTime));
+    auto found = x_->findWindows("QUORVEL", Millis(20000));
+    if (found.size() != 1) {
+        game_->wait(Millis(0));
+        throw std::runtime_error("expected one window captioned QUORVEL, found " +
+                                 std::to_string(found.size()) +
+                                 "; game stderr: " + game_->stderrText());
+    }
+    window_ = found[0];
+    x_->focus(window_);
+}
+
+GameWindow::~GameWindow() {
+    if (game_) game_->signal(SIGKILL);
+    game_.reset();
+    x_.reset();
+}
+
+void GameWindow::type(const std::vector<std::string>& keys, int delayMs) {
+    x_->typeKeys(keys, delayMs);
+}
+
+void GameWindow::flood(const std::string& text, int delayMs) {
+    char path[] = "/tmp/quorvel-flood-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    close(fd);
+    const auto start = Clock::now();
+    xsession::RunResult r =
+        xsession::run({"xdotool", "type", "--delay", std::to_string(delayMs), "--file", path},
+                      x_->environment(), Millis(120000));
+    std::remove(path);
+    std::printf(
+        "typed %zu keys in %lld ms\n", text.size(),
+        static_cast<long long>(std::chrono::duration_cast<Millis>(Clock::now() - start).count()));
+    if (r.timedOut || !r.status.exited || r.status.code != 0)
+        throw std::runtime_error("xdotool type failed: " + r.err);
+}
+
+RgbImage GameWindow::capture() { return x_->capture(window_); }
+
+bool GameWindow::waitFor(const std::function<bool(const RgbImage&)>& shows, Millis timeout,
+                         RgbImage* last) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        RgbImage got = capture();
+        const bool ok = shows(got);
+        if (last) *last = std::move(got);
+        if (ok) return true;
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(Millis(30));
+    }
+}
+
+std::optional<xsession::ExitStatus> GameWindow::closeAndWait(Millis timeout, Millis* took) {
+    const auto start = Clock::now();
+    x_->requestClose(window_);
+    auto status = game_->wait(timeout);
+    // The exit is over when waitpid saw it; the rest of wait() only reads
+    // what is left in the pipes.
+    if (took) *took = std::chrono::duration_cast<Millis>(Clock::now() - start);
+    return status;
+}
+
+std::optional<xsession::ExitStatus> GameWindow::waitExit(Millis timeout) {
+    return game_->wait(timeout);
+}
+
+bool GameWindow::stderrClean() const {
+    const std::string& err = game_->stderrText();
+    for (const char* report :
+         {"AddressSanitizer", "LeakSanitizer", "runtime error:", "UndefinedBehaviorSanitizer"}) {
+        if (err.find(report) != std::string::npos) return false;
+    }
+    return true;
+}
+
+Rgb pixel(const RgbImage& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+int countOf(const RgbImage& image, int colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) n += pixel(image, x, y) == COLOURS[colour];
+    }
+    return n;
+}
+
+bool allOf(const RgbImage& image, int colour, int left, int top, int right, int bottom) {
+    return countOf(image, colour, left, top, right, bottom) == (right - left) * (bottom - top);
+}
+
+int differences(const RgbImage& got, const Screen& want, int left, int top, int right, int bottom,
+                std::string* first) {
+    if (got.width != 640 || got.height != 480) {
+        *first = "a capture of " + std::to_string(got.width) + " x " + std::to_string(got.height);
+        return (right - left) * (bottom - top);
+    }
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const Rgb g = pixel(got, x, y);
+            const Rgb w = COLOURS[want.pixels[y][x] & 15];
+            if (g == w) continue;
+            if (n++ == 0) {
+                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
+                         std::to_string(g.r) + "," + std::to_string(g.g) + "," +
+                         std::to_string(g.b) + " instead of " + std::to_string(w.r) + "," +
+                         std::to_string(w.g) + "," + std::to_string(w.b);
+            }
+        }
+    }
+    return n;
+}
+
+namespace {
+
+// Outer and core colour of each cell code the picture can show.
+struct Look {
+    std::int32_t code;
+    int outer, core;
+};
+constexpr Look LOOKS[] = {
+    {CELL_EMPTY, BLACK, BLACK},
+    {CELL_BODY, YELLOW, YELLOW},
+    {CELL_OBSTACLE, LIGHTGREEN, LIGHTGREEN},
+    {CELL_COOKIE, RED, RED},
+    {CELL_FAST_COOKIE, RED, BROWN},
+    {CELL_LIFE_COOKIE, WHITE, RED},
+    {CELL_AUTO_COOKIE, YELLOW, RED},
+    {CELL_MORE_COOKIE, CYAN, RED},
+    {CELL_BUST_COOKIE, BLUE, RED},
+    {CELL_BORDER, GREEN, GREEN},
+    {CELL_BUST_BODY, BLUE, BLUE},
+};
+
+}  // namespace
+
+std::int32_t cellShown(const RgbImage& image, int row, int col) {
+    const int x = 20 + 10 * col, y = 100 + 10 * row;
+    // Corners and edge middles of the frame, and a core pixel off both
+    // diagonals of the crash cross.
+    const Rgb outer = pixel(image, x, y);
+    const Rgb core = pixel(image, x + 4, y + 3);
+    for (const Look& look : LOOKS) {
+        if (outer != COLOURS[look.outer] || core != COLOURS[look.core]) continue;
+        if (pixel(image, x + 9, y + 9) != outer || pixel(image, x + 5, y) != outer ||
+            pixel(image, x, y + 5) != outer || pixel(image, x + 5, y + 6) != core) {
+            return -1;
+        }
+        return look.code;
+    }
+    return -1;
+}
+
+bool crossShown(const RgbImage& image, int row, int col) {
+    const int x = 20 + 10 * col, y = 100 + 10 * row;
+    for (int k = 1; k <= 8; ++k) {
+        if (pixel(image, x + k, y + k) != COLOURS[RED]) return false;
+        if (pixel(image, x + 10 - k, y + k) != COLOURS[RED]) return false;
+    }
+    return true;
+}
+
+int headOnRowOne(const RgbImage& image) {
+    for (int col = COLS - 2; col >= 1; --col) {
+        if (cellShown(image, 1, col) == CELL_BODY) return col;
+    }
+    return 0;
+}
+
+void keep(const RgbImage& image, const std::string& what) {
+    const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
+    if (!dir) dir = QUORVEL_DEFAULT_SNAPSHOTS;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "e2e";
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    const std::string path = std::string(dir) + "/" + name + "." + what + ".png";
+    if (xsession::savePng(image, path)) std::printf("picture kept as %s\n", path.c_str());
+}
+
+}  // namespace e2e

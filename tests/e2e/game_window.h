@@ -1,0 +1,118 @@
+// One run of the real game for a test: a private Xvfb, the game started as
+// a player starts it (with time() pinned by the preloaded shim, so its level
+// is known), its window found, focused, typed into, captured and read back
+// as cells, lines and meters in the exact colours.
+#pragma once
+
+#include "expected.h"
+#include "graphics/graphics.h"
+#include "support/x_session.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+using xsession::Millis;
+using xsession::RgbImage;
+using Clock = std::chrono::steady_clock;
+
+// The display numbers these tests may take, each test its own server.
+constexpr int FIRST_DISPLAY = 101;
+constexpr int LAST_DISPLAY = 119;
+
+// Held while a test starts its X server: two servers starting at once on
+// the same free display number can let a session connect to the other's
+// server before its own has given up, so starts are taken one at a time
+// across the test processes.
+class ServerStartLock {
+public:
+    ServerStartLock();
+    ~ServerStartLock();
+    ServerStartLock(const ServerStartLock&) = delete;
+    ServerStartLock& operator=(const ServerStartLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// The game's environment on a given server: time pinned to `fixedTime`
+// through the preloaded shim.
+xsession::Environment gameEnvironment(const xsession::Environment& base, unsigned fixedTime);
+
+std::string gamePath();
+
+class GameWindow {
+public:
+    // Starts a server and the game on it and waits for the game's one
+    // window; throws std::runtime_error when either does not come.
+    explicit GameWindow(unsigned fixedTime);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    unsigned fixedTime() const { return fixedTime_; }
+    xsession::XvfbSession& x() { return *x_; }
+    xsession::ChildProcess& game() { return *game_; }
+    xsession::Window window() const { return window_; }
+
+    // Keys by their xdotool names, pressed through XTEST into the window.
+    void type(const std::vector<std::string>& keys, int delayMs = 20);
+    // A long text typed as fast as xdotool types, or one key every delayMs.
+    void flood(const std::string& text, int delayMs = 0);
+
+    RgbImage capture();
+
+    // Captures until `shows` holds or the time is up; the last capture is
+    // kept in *last when given.
+    bool waitFor(const std::function<bool(const RgbImage&)>& shows, Millis timeout,
+                 RgbImage* last = nullptr);
+
+    // Sends the close request of a close box and waits for the game to end.
+    // Nothing if it still runs after the timeout; the time it took in *took.
+    std::optional<xsession::ExitStatus> closeAndWait(Millis timeout, Millis* took = nullptr);
+
+    // Waits for the game to end by itself.
+    std::optional<xsession::ExitStatus> waitExit(Millis timeout);
+
+    // True when the game's stderr holds no sanitizer report.
+    bool stderrClean() const;
+    std::string stderrText() const { return game_->stderrText(); }
+
+private:
+    std::unique_ptr<xsession::XvfbSession> x_;
+    std::unique_ptr<xsession::ChildProcess> game_;
+    xsession::Window window_ = 0;
+    unsigned fixedTime_;
+};
+
+// Reading the picture.
+Rgb pixel(const RgbImage& image, int x, int y);
+bool allOf(const RgbImage& image, int colour, int left, int top, int right, int bottom);
+int countOf(const RgbImage& image, int colour, int left, int top, int right, int bottom);
+
+// Pixels in left <= x < right, top <= y < bottom that differ from the
+// expected screen; the first described in *first.
+int differences(const RgbImage& got, const Screen& want, int left, int top, int right, int bottom,
+                std::string* first);
+inline int differences(const RgbImage& got, const Screen& want, std::string* first) {
+    return differences(got, want, 0, 0, 640, 480, first);
+}
+
+// The cell code a cell's picture shows (its outer and core colours), or -1
+// when it shows no cell of the table. A crash cross over it is ignored.
+std::int32_t cellShown(const RgbImage& image, int row, int col);
+// Whether the cell shows the red crash cross.
+bool crossShown(const RgbImage& image, int row, int col);
+
+// The rightmost body cell on row 1, or 0 when there is none.
+int headOnRowOne(const RgbImage& image);
+
+// Keeps the picture as <snapshot dir>/<test name>.<what>.png.
+void keep(const RgbImage& image, const std::string& what);
+
+}  // namespace e2e
