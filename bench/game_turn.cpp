@@ -1,0 +1,204 @@
+// The game's own work on the headless kit, whose delay only moves a virtual
+// clock: one turn over long steered games, the restart of a life, and the
+// setup of a game with its start key already typed.
+#include "bench/game_bot.h"
+#include "display/screens.h"
+#include "display/status.h"
+#include "game/game_state.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/headless.h"
+#include "graphics/keyqueue.h"
+#include "playfield/playfield.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// QUORVEL_BENCH_SHORT=1 runs a tenth of the iterations, for profiling under
+// valgrind (bench/scripts/game_turn_instructions.sh).
+long iterations(long full) {
+    const char* shortRun = std::getenv("QUORVEL_BENCH_SHORT");
+    return shortRun && *shortRun && *shortRun != '0' ? full / 10 : full;
+}
+
+GameState state;
+
+// A fresh kit as the program leaves it after the title: window open, the
+// run's text style set, screen cleared.
+void openKit() {
+    kit::headlessReset();
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    showTitle();
+    cleardevice();
+}
+
+void newGame(unsigned seed) {
+    std::srand(seed);
+    kit::keysPush(' ');
+    setupGame(state);
+}
+
+double percentile(std::vector<double>& v, double q) {
+    std::size_t at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
+}
+
+void report(benchmark::State& st, std::vector<double>& us) {
+    if (us.empty()) return;
+    st.counters["median_us"] = percentile(us, 0.5);
+    st.counters["p99_us"] = percentile(us, 0.99);
+    st.counters["max_us"] = *std::max_element(us.begin(), us.end());
+}
+
+double elapsedUs(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+constexpr long STALE_TURNS = 3000;
+
+// Every iteration is one runTurn of a steered game; a game that ends is
+// followed by a new one, untimed. Crash turns, with their restart, count
+// like any other turn.
+void BM_RunTurn(benchmark::State& st) {
+    openKit();
+    unsigned seed = 1;
+    newGame(seed);
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(st.max_iterations));
+    long games = 1, crashes = 0, turn = 0, lastScoreTurn = 0;
+    std::int32_t lastScore = 0;
+    for (auto _ : st) {
+        if (!state.roundActive) {
+            newGame(++seed);
+            ++games;
+        }
+        // A game whose cookies are all gone (a restart can erase them) is
+        // quit, as a player would, once nothing has scored for a while.
+        if (score != lastScore) {
+            lastScore = score;
+            lastScoreTurn = turn;
+        }
+        if (turn - lastScoreTurn > STALE_TURNS) {
+            kit::keysPush('q');
+            lastScoreTurn = turn;
+        } else {
+            crashes += bot::steer(state).crash;
+        }
+        ++turn;
+        Clock::time_point t0 = Clock::now();
+        runTurn(state);
+        Clock::time_point t1 = Clock::now();
+        double took = elapsedUs(t0, t1);
+        st.SetIterationTime(took / 1e6);
+        us.push_back(took);
+    }
+    report(st, us);
+    st.counters["games"] = static_cast<double>(games);
+    st.counters["crashes"] = static_cast<double>(crashes);
+    st.counters["last_game_score"] = score;
+}
+BENCHMARK(BM_RunTurn)
+    ->UseManualTime()
+    ->Iterations(iterations(200000))
+    ->Unit(benchmark::kMicrosecond);
+
+struct Snapshot {
+    GameState state;
+    std::int32_t grid[ROWS][COLS];
+    kit::Canvas canvas;
+};
+
+Snapshot snapshot;
+
+// Plays the first life of a game until the move before its crash (or until
+// the Trail has wrapped), so the restart erases a Trail that a real life
+// has written.
+void playOneLife() {
+    openKit();
+    newGame(7);
+    for (int turn = 0; turn < TRAIL_SIZE + 500; ++turn) {
+        if (bot::predict(state).crash) break;
+        bot::steer(state);
+        runTurn(state);
+    }
+    snapshot.state = state;
+    std::memcpy(snapshot.grid, playfield, sizeof playfield);
+    snapshot.canvas = kit::canvas;
+}
+
+void restore() {
+    state = snapshot.state;
+    std::memcpy(playfield, snapshot.grid, sizeof playfield);
+    kit::canvas = snapshot.canvas;
+    // The crash this restart follows.
+    state.crashed = true;
+    state.lives -= 1;
+}
+
+int writtenSlots(const GameState& s) {
+    int n = 0;
+    for (int i = 0; i < TRAIL_SIZE; ++i) n += s.trailRows[i] != 0 || s.trailCols[i] != 0;
+    return n;
+}
+
+// The restart of a life with the continue key already typed: its 7000
+// paintCell calls, the meters, the Length line and the border.
+void BM_RestartLife(benchmark::State& st) {
+    playOneLife();
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(st.max_iterations));
+    for (auto _ : st) {
+        restore();
+        kit::keysPush(' ');
+        Clock::time_point t0 = Clock::now();
+        restartLife(state);
+        Clock::time_point t1 = Clock::now();
+        double took = elapsedUs(t0, t1);
+        st.SetIterationTime(took / 1e6);
+        us.push_back(took);
+    }
+    report(st, us);
+    st.counters["trail_written"] = writtenSlots(snapshot.state);
+}
+BENCHMARK(BM_RestartLife)
+    ->UseManualTime()
+    ->Iterations(iterations(2000))
+    ->Unit(benchmark::kMicrosecond);
+
+// The setup of a game after another one, with the start key already typed:
+// S1 to S16 but the wait.
+void BM_SetupGame(benchmark::State& st) {
+    openKit();
+    newGame(1);
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(st.max_iterations));
+    unsigned seed = 100;
+    for (auto _ : st) {
+        std::srand(++seed);
+        kit::keysPush(' ');
+        Clock::time_point t0 = Clock::now();
+        setupGame(state);
+        Clock::time_point t1 = Clock::now();
+        double took = elapsedUs(t0, t1);
+        st.SetIterationTime(took / 1e6);
+        us.push_back(took);
+    }
+    report(st, us);
+}
+BENCHMARK(BM_SetupGame)
+    ->UseManualTime()
+    ->Iterations(iterations(2000))
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,107 @@
+# Shared by the process-level measurement scripts (sourced, not run): a
+# private Xvfb, a pixel probe on its screen, and CPU and memory readings
+# from /proc. The screen is 640 x 480, so the game window, placed at the
+# top-left corner, covers it exactly and a dump of the root shows the game.
+
+XVFB_PID=""
+XWD_FILE=""
+
+# Starts Xvfb on display :$1 and waits until it answers.
+start_xvfb() {
+  local display=":$1"
+  if [[ -e "/tmp/.X11-unix/X$1" ]]; then
+    echo "display $display is already in use" >&2
+    return 1
+  fi
+  Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset -br >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY="$display"
+  for _ in $(seq 1 200); do
+    if xdpyinfo >/dev/null 2>&1; then
+      XWD_FILE=$(mktemp /dev/shm/quorvel-probe.XXXXXX)
+      return 0
+    fi
+    sleep 0.02
+  done
+  echo "Xvfb on $display did not start" >&2
+  return 1
+}
+
+stop_xvfb() {
+  [[ -n "$XWD_FILE" ]] && rm -f "$XWD_FILE"
+  if [[ -n "$XVFB_PID" ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+}
+
+# Big-endian 32-bit field number $1 of the XWD header in $XWD_FILE.
+xwd_field() {
+  od -An -tu1 -j $(($1 * 4)) -N4 "$XWD_FILE" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}'
+}
+
+# The layout of a root dump, the same for every dump of one screen: where
+# the pixels start, the bytes of a line and of a pixel, and the byte order.
+XWD_DATA=""
+XWD_STRIDE=""
+XWD_PIXEL=""
+XWD_ORDER=""
+xwd_layout() {
+  xwd -root -silent >"$XWD_FILE"
+  XWD_DATA=$(($(xwd_field 0) + $(xwd_field 19) * 12))
+  XWD_ORDER=$(xwd_field 7)
+  XWD_PIXEL=$(($(xwd_field 11) / 8))
+  XWD_STRIDE=$(xwd_field 12)
+}
+
+# Prints the pixel at ($1, $2) of the screen as rrggbb (24- or 32-bit
+# TrueColor dumps, either byte order): one xwd and one od per look.
+screen_pixel() {
+  [[ -n "$XWD_DATA" ]] || xwd_layout
+  local at=$((XWD_DATA + $2 * XWD_STRIDE + $1 * XWD_PIXEL))
+  # MSB first: a 32-bit pixel starts with its pad byte.
+  [[ "$XWD_ORDER" != 0 && "$XWD_PIXEL" == 4 ]] && at=$((at + 1))
+  local bytes
+  xwd -root -silent -out "$XWD_FILE" 2>/dev/null || { echo none; return 0; }
+  bytes=$(od -An -tx1 -j "$at" -N3 "$XWD_FILE" | tr -d ' \n')
+  if [[ "$XWD_ORDER" == 0 ]]; then
+    echo "${bytes:4:2}${bytes:2:2}${bytes:0:2}"
+  else
+    echo "$bytes"
+  fi
+}
+
+# Waits until the pixel at ($1, $2) reads $3, for at most $4 seconds.
+wait_pixel() {
+  local deadline=$((${EPOCHREALTIME/./} + $4 * 1000000))
+  while ((${EPOCHREALTIME/./} < deadline)); do
+    [[ "$(screen_pixel "$1" "$2")" == "$3" ]] && return 0
+  done
+  return 1
+}
+
+# CPU time of the whole process in clock ticks (user + system, all threads).
+cpu_ticks() {
+  awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
+# CPU time of all the process's threads in nanoseconds, from the scheduler.
+cpu_ns() {
+  local total=0 t
+  for t in /proc/"$1"/task/*/schedstat; do
+    total=$((total + $(awk '{print $1}' "$t")))
+  done
+  echo "$total"
+}
+
+# Prints a field (VmHWM, VmRSS) of /proc/<pid>/status in kB.
+mem_kb() {
+  awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"
+}
+
+# The median of the numbers on stdin.
+median() {
+  sort -n | awk '{v[NR] = $1}
+                 END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}

@@ -1,0 +1,84 @@
+// The pace of play in the real window: how much longer than its turn delay
+// one runTurn takes, over a steered game, at the slowest and the fastest
+// delay. Run it under an X server (bench/scripts/game_window_bench.sh).
+#include "bench/game_bot.h"
+#include "display/screens.h"
+#include "game/game_state.h"
+#include "graphics/graphics.h"
+#include "graphics/keyqueue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+GameState state;
+
+// Opens the window once for all runs, as the program does.
+void openWindow() {
+    static bool open = false;
+    if (open) return;
+    open = true;
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    showTitle();
+    cleardevice();
+}
+
+void newGame(unsigned seed) {
+    std::srand(seed);
+    kit::keysPush(' ');
+    setupGame(state);
+}
+
+double percentile(std::vector<double>& v, double q) {
+    std::size_t at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
+}
+
+// Every iteration is one turn at the delay given as the argument, held
+// there by setting turnDelay before each turn. A turn's excess is its
+// wall-clock length less the delay its final wait used. Crash turns hold
+// the continue prompt and the restart, and are left out of the excess.
+void BM_GamePace(benchmark::State& st) {
+    const auto delayMs = static_cast<std::int32_t>(st.range(0));
+    openWindow();
+    unsigned seed = 11;
+    newGame(seed);
+    std::vector<double> excessUs;
+    excessUs.reserve(static_cast<std::size_t>(st.max_iterations));
+    long crashes = 0;
+    for (auto _ : st) {
+        if (!state.roundActive) newGame(++seed);
+        state.turnDelay = delayMs;
+        bool crash = bot::steer(state).crash;
+        Clock::time_point t0 = Clock::now();
+        runTurn(state);
+        Clock::time_point t1 = Clock::now();
+        double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        st.SetIterationTime(us / 1e6);
+        if (crash) {
+            ++crashes;
+            continue;
+        }
+        excessUs.push_back(us - 1000.0 * state.turnDelay);
+    }
+    if (!excessUs.empty()) {
+        st.counters["excess_median_us"] = percentile(excessUs, 0.5);
+        st.counters["excess_p99_us"] = percentile(excessUs, 0.99);
+        st.counters["excess_max_us"] = *std::max_element(excessUs.begin(), excessUs.end());
+        st.counters["excess_min_us"] = *std::min_element(excessUs.begin(), excessUs.end());
+    }
+    st.counters["crash_turns"] = static_cast<double>(crashes);
+}
+BENCHMARK(BM_GamePace)->Arg(10)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePace)->Arg(160)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
