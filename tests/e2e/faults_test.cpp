@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -40,6 +41,8 @@ TEST_P(CloseAt, EndsTheGameWithinOneSecondWithStatusZero) {
     Millis took{};
     auto status = game.closeAndWait(Millis(5000), &took);
     ASSERT_TRUE(status) << "the game still runs five seconds after the close request";
+    std::printf("the game ended %lld ms after the close request\n",
+                static_cast<long long>(took.count()));
     EXPECT_LE(took.count(), 1000);
     EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
     EXPECT_EQ(status->code, 0) << "stderr:\n" << game.stderrText();

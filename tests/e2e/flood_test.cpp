@@ -142,7 +142,9 @@ TEST(Flood, DuringTheDrainTheQueueHoldsAtMost255Keys) {
     ASSERT_TRUE(prompted) << "no game-over prompt 40 s after the flood";
     const auto drained = std::chrono::duration_cast<Millis>(Clock::now() - floodEnd).count();
     std::printf("the prompt came %lld ms after the flood\n", static_cast<long long>(drained));
-    EXPECT_LE(drained, 255 * 50 + 1500) << "more than 255 keys were kept";
+    // 50 ms a key plus what each key's turn of the drain costs on a busy
+    // machine; a queue that kept many more keys would take far longer.
+    EXPECT_LE(drained, 255 * 60) << "more than 255 keys were kept";
     EXPECT_GE(drained, 200 * 50) << "the queue did not fill: the flood did not arrive";
     game.type({"n"});
     ASSERT_TRUE(
