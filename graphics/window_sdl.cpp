@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace kit {
 
 namespace {
@@ -47,9 +49,43 @@ bool invisibleDriver(const std::string& name) {
            SDL_strcasecmp(name.c_str(), "dummy") == 0 || SDL_strcasecmp(name.c_str(), "evdev") == 0;
 }
 
+// What the display libraries print while a driver starts (Xlib's
+// "Authorization required ..." for one) is held back: on failure its first
+// line becomes part of the one line the game prints, on success it is passed
+// on unchanged.
+std::string heldBack;
+
 bool initVideo(const std::string& driver) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::fflush(stderr);
+    std::FILE* capture = std::tmpfile();
+    int savedErr = capture ? dup(STDERR_FILENO) : -1;
+    if (savedErr >= 0) dup2(fileno(capture), STDERR_FILENO);
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    heldBack.clear();
+    if (savedErr >= 0) {
+        std::fflush(stderr);
+        dup2(savedErr, STDERR_FILENO);
+        close(savedErr);
+        std::rewind(capture);
+        char buf[512];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, capture)) > 0) heldBack.append(buf, n);
+    }
+    if (capture) std::fclose(capture);
+    if (ok) {
+        std::fputs(heldBack.c_str(), stderr);
+        heldBack.clear();
+    }
+    return ok;
+}
+
+// The first non-empty line the libraries printed, as " (line)", or nothing.
+std::string heldBackDetail() {
+    std::size_t start = heldBack.find_first_not_of("\r\n \t");
+    if (start == std::string::npos) return "";
+    std::size_t end = heldBack.find_first_of("\r\n", start);
+    return " (" + heldBack.substr(start, end == std::string::npos ? end : end - start) + ")";
 }
 
 // Left to itself SDL falls back silently to an invisible driver when no
@@ -70,7 +106,8 @@ void startVideo() {
         }
         if (visible.empty())
             failOpen("SDL_VIDEODRIVER=" + list + " names no driver that shows a window");
-        if (!initVideo(visible)) failOpen("SDL_VIDEODRIVER=" + list + ": " + SDL_GetError());
+        if (!initVideo(visible))
+            failOpen("SDL_VIDEODRIVER=" + list + ": " + SDL_GetError() + heldBackDetail());
         return;
     }
     const char* x11 = std::getenv("DISPLAY");
@@ -79,7 +116,7 @@ void startVideo() {
     std::string reason;
     if (x11 && *x11) {
         if (initVideo("x11")) return;
-        reason = std::string("cannot connect to the X display '") + x11 + "'";
+        reason = std::string("cannot connect to the X display '") + x11 + "'" + heldBackDetail();
     }
     // The Wayland client library prints its own complaint when it cannot
     // even build the socket path, so it is asked only when it can.
@@ -87,7 +124,8 @@ void startVideo() {
         if (!reason.empty()) reason += "; ";
         if (wayland[0] == '/' || (runtimeDir && runtimeDir[0] == '/')) {
             if (initVideo("wayland")) return;
-            reason += std::string("cannot connect to the Wayland display '") + wayland + "'";
+            reason += std::string("cannot connect to the Wayland display '") + wayland + "'" +
+                      heldBackDetail();
         } else {
             reason += "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not";
         }
@@ -151,14 +189,16 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
     }
 }
 
+// The close box ends the program at once. SDL is not shut down first: its
+// teardown races its own wake-up message to the destroyed window and may
+// end in an X error; the process's exit closes the connection cleanly.
+[[noreturn]] void closeRequested() { std::exit(0); }
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT: SDL_Quit(); std::exit(0);
+    case SDL_QUIT: closeRequested();
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-            SDL_Quit();
-            std::exit(0);
-        }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presentAll();
         break;
     case SDL_TEXTINPUT:

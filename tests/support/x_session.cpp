@@ -29,12 +29,17 @@ int recordXError(Display*, XErrorEvent* e) {
     return 0;
 }
 
+// The pid in a display's lock file; 0 when there is none.
+long lockHolder(int n) {
+    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+    long pid = 0;
+    if (lock) lock >> pid;
+    return pid;
+}
+
 // A display number is taken while another live server holds its lock.
 bool displayTaken(int n) {
-    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
-    if (!lock) return false;
-    long pid = 0;
-    lock >> pid;
+    long pid = lockHolder(n);
     return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
@@ -104,7 +109,10 @@ XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight)
         const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < deadline) {
             if (server->wait(Millis(0))) break;  // lost the race for this number
-            if ((dpy_ = XOpenDisplay(name.c_str()))) break;
+            // Two sessions may start on one free number at once: the loser
+            // could reach the winner's server, so only a server holding the
+            // number's lock with this session's own pid counts.
+            if (lockHolder(n) == server->pid() && (dpy_ = XOpenDisplay(name.c_str()))) break;
             std::this_thread::sleep_for(Millis(20));
         }
         if (dpy_) {
