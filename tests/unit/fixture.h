@@ -2,6 +2,8 @@
 // for the canvas and the grid, and a PNG of the canvas when a test fails.
 #pragma once
 
+#include "snapshot.h"
+
 #include "display/status.h"
 #include "game/game_state.h"
 #include "graphics/canvas.h"
@@ -31,18 +33,7 @@ protected:
         score = 0;
     }
 
-    void TearDown() override {
-        if (!HasFailure()) return;
-        const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
-        if (!dir) return;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        std::filesystem::create_directories(dir);
-        kit::headlessSavePng(std::string(dir) + "/" + name + ".png");
-    }
+    void TearDown() override { saveSnapshotIfFailed(); }
 
     // Keys that arrive when the virtual clock reaches atMs, in this order.
     static void keysAt(std::int64_t atMs, const std::string& keys) {

@@ -2,6 +2,8 @@
 // a PNG of the canvas in QUORVEL_SNAPSHOT_DIR when a test fails.
 #pragma once
 
+#include "snapshot.h"
+
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
@@ -23,20 +25,7 @@ protected:
         initgraph(&driver, &mode, "");
     }
 
-    void TearDown() override {
-        if (!HasFailure()) return;
-        const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
-        if (!dir) return;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        std::error_code ignored;
-        std::filesystem::create_directories(dir, ignored);
-        std::string path = std::string(dir) + "/" + name + ".png";
-        if (kit::headlessSavePng(path)) std::printf("canvas saved as %s\n", path.c_str());
-    }
+    void TearDown() override { saveSnapshotIfFailed(); }
 
     static int pixel(int x, int y) { return kit::canvas.pixels[y][x]; }
 

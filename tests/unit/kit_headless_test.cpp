@@ -2,6 +2,7 @@
 // the empty-script failure, presents only when something changed, and PNG
 // snapshots in the exact colours of the window.
 #include "kit_fixture.h"
+#include "support/colour_table.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -126,26 +127,6 @@ TEST_F(KitHeadless, TheChangedRegionBoundsExactlyThePixelsThatChanged) {
     EXPECT_EQ(r.right, 305);
     EXPECT_EQ(r.bottom, 201);
 }
-
-// The sixteen colours as the window shows them.
-constexpr std::array<std::array<int, 3>, 16> COLOUR_TABLE = {{
-    {0, 0, 0},
-    {0, 0, 255},
-    {0, 255, 0},
-    {0, 255, 255},
-    {255, 0, 0},
-    {255, 0, 255},
-    {165, 42, 42},
-    {211, 211, 211},
-    {47, 79, 79},
-    {173, 216, 230},
-    {32, 178, 170},
-    {224, 255, 255},
-    {240, 128, 128},
-    {219, 112, 147},
-    {255, 255, 0},
-    {255, 255, 255},
-}};
 
 TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
     for (int c = 0; c < 16; ++c) solidBar(c, c * 40, 0, c * 40 + 40, 480);

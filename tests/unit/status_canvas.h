@@ -3,6 +3,8 @@
 // PNG of the canvas when they fail.
 #pragma once
 
+#include "snapshot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -49,30 +51,12 @@ inline std::unique_ptr<Picture> referenceText(int x, int y, const char* text, in
     return p;
 }
 
-// Writes the canvas to QUORVEL_SNAPSHOT_DIR/<name>.png when the directory is set.
-inline void saveSnapshot(const std::string& name) {
-    const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
-    if (!dir) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    kit::headlessSavePng(std::string(dir) + "/" + name + ".png");
-}
-
-inline std::string testName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    return name;
-}
-
 // The canvas matches the picture everywhere in the region.
 inline ::testing::AssertionResult regionMatches(const Picture& expected, const kit::Rect& r) {
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             if (kit::canvas.pixels[y][x] != expected.at[y][x]) {
-                saveSnapshot(testName());
+                saveSnapshot(currentTestName());
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << int(kit::canvas.pixels[y][x])
                        << ", expected " << int(expected.at[y][x]);
@@ -88,7 +72,7 @@ template <typename Skip>
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
             if (!skip(x, y) && kit::canvas.pixels[y][x] != colour) {
-                saveSnapshot(testName());
+                saveSnapshot(currentTestName());
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << int(kit::canvas.pixels[y][x])
                        << ", expected " << colour;

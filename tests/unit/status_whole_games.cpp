@@ -324,7 +324,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(plan) << "no playable game: " << why; }
 
     void TearDown() override {
-        if (HasFailure()) pixels::saveSnapshot(pixels::testName());
+        if (HasFailure()) saveSnapshot(currentTestName());
     }
 
     // The four lines as the tally says, and the legend beside Lives.
