@@ -1,6 +1,8 @@
 // The game under a private X server, and readers for its picture.
 #include "game_window.h"
 
+#include "support/cell_looks.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -171,36 +173,13 @@ int differences(const RgbImage& got, const Screen& want, int left, int top, int 
     return n;
 }
 
-namespace {
-
-// Outer and core colour of each cell code the picture can show.
-struct Look {
-    std::int32_t code;
-    int outer, core;
-};
-constexpr Look LOOKS[] = {
-    {CELL_EMPTY, BLACK, BLACK},
-    {CELL_BODY, YELLOW, YELLOW},
-    {CELL_OBSTACLE, LIGHTGREEN, LIGHTGREEN},
-    {CELL_COOKIE, RED, RED},
-    {CELL_FAST_COOKIE, RED, BROWN},
-    {CELL_LIFE_COOKIE, WHITE, RED},
-    {CELL_AUTO_COOKIE, YELLOW, RED},
-    {CELL_MORE_COOKIE, CYAN, RED},
-    {CELL_BUST_COOKIE, BLUE, RED},
-    {CELL_BORDER, GREEN, GREEN},
-    {CELL_BUST_BODY, BLUE, BLUE},
-};
-
-}  // namespace
-
 std::int32_t cellShown(const RgbImage& image, int row, int col) {
     const int x = 20 + 10 * col, y = 100 + 10 * row;
     // Corners and edge middles of the frame, and a core pixel off both
     // diagonals of the crash cross.
     const Rgb outer = pixel(image, x, y);
     const Rgb core = pixel(image, x + 4, y + 3);
-    for (const Look& look : LOOKS) {
+    for (const CellLook& look : CELL_LOOKS) {
         if (outer != COLOURS[look.outer] || core != COLOURS[look.core]) continue;
         if (pixel(image, x + 9, y + 9) != outer || pixel(image, x + 5, y) != outer ||
             pixel(image, x, y + 5) != outer || pixel(image, x + 5, y + 6) != core) {

@@ -1,30 +1,11 @@
 // The grid and its pixels: the look of every code, the crash cross drawn
 // over the old picture, the guard outside the grid, and the border ring.
 #include "fixture.h"
+#include "support/cell_looks.h"
 
 #include <vector>
 
 namespace {
-
-struct Look {
-    std::int32_t code;
-    int outer;
-    int core;
-};
-
-const Look LOOKS[] = {
-    {CELL_EMPTY, BLACK, BLACK},
-    {CELL_BODY, YELLOW, YELLOW},
-    {CELL_OBSTACLE, LIGHTGREEN, LIGHTGREEN},
-    {CELL_COOKIE, RED, RED},
-    {CELL_FAST_COOKIE, RED, BROWN},
-    {CELL_LIFE_COOKIE, WHITE, RED},
-    {CELL_AUTO_COOKIE, YELLOW, RED},
-    {CELL_MORE_COOKIE, CYAN, RED},
-    {CELL_BUST_COOKIE, BLUE, RED},
-    {CELL_BORDER, GREEN, GREEN},
-    {CELL_BUST_BODY, BLUE, BLUE},
-};
 
 struct Spot {
     int row;
@@ -49,7 +30,7 @@ class CellPainting : public HeadlessTest {};
 
 TEST_F(CellPainting, EveryCodeShowsItsOuterAndCoreSquareAndNothingElse) {
     for (const Spot& spot : SPOTS) {
-        for (const Look& look : LOOKS) {
+        for (const CellLook& look : CELL_LOOKS) {
             fillBox(MAGENTA, 0, 0, kit::WIDTH, kit::HEIGHT);
             paintCell(spot.row, spot.col, look.code);
             SCOPED_TRACE(testing::Message()
