@@ -176,8 +176,8 @@ BENCHMARK(BM_RestartLife)
     ->Iterations(iterations(2000))
     ->Unit(benchmark::kMicrosecond);
 
-// The setup of a game after another one, with the start key already typed:
-// S1 to S16 but the wait.
+// The setup of a game after another one, with the start key already typed,
+// so that all of it is measured but the wait for that key.
 void BM_SetupGame(benchmark::State& st) {
     openKit();
     newGame(1);
