@@ -37,35 +37,38 @@ void widenDirty(int left, int top, int right, int bottom) {
 
 std::uint8_t index(int color) { return static_cast<std::uint8_t>(color & 15); }
 
-// Writes value(x, y) into every pixel of an already clipped rectangle and
-// widens the dirty region by the bounds of the pixels that really changed.
-template <typename Value>
-void writeRect(Rect r, Value value) {
+// Copies one row of values per canvas row into an already clipped
+// rectangle: rowOf(y) gives the values for row y, starting at r.left. A row
+// that already holds them costs one memcmp; the dirty region widens by the
+// bounds of the pixels that really changed.
+template <typename RowOf>
+void writeRows(Rect r, RowOf rowOf) {
     int minX = r.right, maxX = r.left - 1, minY = -1, maxY = -1;
+    const std::size_t width = static_cast<std::size_t>(r.right - r.left);
     for (int y = r.top; y < r.bottom; ++y) {
-        std::uint8_t* row = canvas.pixels[y];
-        bool changed = false;
-        for (int x = r.left; x < r.right; ++x) {
-            std::uint8_t v = value(x, y);
-            if (row[x] != v) {
-                if (!changed) {
-                    minX = std::min(minX, x);
-                    changed = true;
-                }
-                maxX = std::max(maxX, x);
-                row[x] = v;
-            }
-        }
-        if (changed) {
-            if (minY < 0) minY = y;
-            maxY = y;
-        }
+        std::uint8_t* row = canvas.pixels[y] + r.left;
+        const std::uint8_t* src = rowOf(y);
+        if (std::memcmp(row, src, width) == 0) continue;
+        int first = 0, last = static_cast<int>(width) - 1;
+        while (row[first] == src[first]) ++first;
+        while (row[last] == src[last]) --last;
+        std::memcpy(row + first, src + first, static_cast<std::size_t>(last - first + 1));
+        minX = std::min(minX, r.left + first);
+        maxX = std::max(maxX, r.left + last);
+        if (minY < 0) minY = y;
+        maxY = y;
     }
     if (minY >= 0) widenDirty(minX, minY, maxX + 1, maxY + 1);
 }
 
 void fill(Rect r, std::uint8_t c) {
-    writeRect(r, [c](int, int) { return c; });
+    static std::uint8_t line[WIDTH];
+    static int lineColour = -1;
+    if (lineColour != c) {
+        std::memset(line, c, sizeof line);
+        lineColour = c;
+    }
+    writeRows(r, [](int) -> const std::uint8_t* { return line; });
 }
 
 Rect clipToCanvas(Rect r) {
@@ -130,6 +133,50 @@ void plot(int x, int y, std::uint8_t c) {
 
 int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
+// Every glyph's strokes rasterized once, as the pixels they set relative to
+// the pen: a glyph drawn anywhere is the same pixels moved by whole pixels,
+// so text is drawn by copying these instead of stepping its many short
+// strokes each time.
+struct GlyphPixel {
+    std::int8_t dx, dy;
+};
+constexpr int GLYPH_PIXEL_CAPACITY = 8192;  // the Triplex face sets 4818
+GlyphPixel glyphPixels[GLYPH_PIXEL_CAPACITY];
+int glyphPixelStart[GLYPH_COUNT + 1];
+bool glyphPixelsReady = false;
+
+void rasterizeGlyphs() {
+    // Glyph points are signed bytes, so every stroke pixel lies in this square.
+    static std::uint8_t scratch[256][256];
+    const Rect square{-128, -128, 128, 128};
+    int n = 0;
+    for (int gi = 0; gi < GLYPH_COUNT; ++gi) {
+        std::memset(scratch, 0, sizeof scratch);
+        auto put = [](int px, int py) { scratch[py + 128][px + 128] = 1; };
+        const Glyph& g = FONT_GLYPHS[gi];
+        // Strokes are polylines; each segment leaves out its final point and
+        // the next one starts there, so only a stroke's last point is added.
+        const GlyphPoint* pts = FONT_POINTS + g.first;
+        for (int i = 0; i < g.count; ++i) {
+            if (i + 1 < g.count && !pts[i + 1].penUp) {
+                rasterLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, square, put);
+            } else {
+                put(pts[i].x, pts[i].y);
+            }
+        }
+        glyphPixelStart[gi] = n;
+        for (int py = 0; py < 256; ++py) {
+            for (int px = 0; px < 256; ++px) {
+                if (scratch[py][px] && n < GLYPH_PIXEL_CAPACITY)
+                    glyphPixels[n++] = {static_cast<std::int8_t>(px - 128),
+                                        static_cast<std::int8_t>(py - 128)};
+            }
+        }
+    }
+    glyphPixelStart[GLYPH_COUNT] = n;
+    glyphPixelsReady = true;
+}
+
 const Rect CANVAS_RECT{0, 0, WIDTH, HEIGHT};
 
 } // namespace
@@ -183,24 +230,20 @@ void canvasText(int x, int y, const char* text, int color) {
         std::memset(box[row], 0, static_cast<std::size_t>(boxWidth));
     const std::uint8_t c = index(color);
     auto put = [&clip, c](int px, int py) { box[py - clip.top][px - clip.left] = c; };
+    if (!glyphPixelsReady) rasterizeGlyphs();
     long long penX = x;
     for (const char* p = text; *p && penX < clip.right; ++p) {
         const Glyph& g = glyphFor(static_cast<unsigned char>(*p));
-        // Strokes are polylines; each segment leaves out its final point and
-        // the next one starts there, so only a stroke's last point is added.
-        const GlyphPoint* pts = FONT_POINTS + g.first;
-        for (int i = 0; i < g.count; ++i) {
-            long long ax = penX + pts[i].x, ay = static_cast<long long>(y) + pts[i].y;
-            if (i + 1 < g.count && !pts[i + 1].penUp) {
-                rasterLine(ax, ay, penX + pts[i + 1].x, static_cast<long long>(y) + pts[i + 1].y,
-                           clip, put);
-            } else if (ax >= clip.left && ax < clip.right && ay >= clip.top && ay < clip.bottom) {
-                put(static_cast<int>(ax), static_cast<int>(ay));
-            }
+        const int gi = static_cast<int>(&g - FONT_GLYPHS);
+        for (int k = glyphPixelStart[gi]; k < glyphPixelStart[gi + 1]; ++k) {
+            long long px = penX + glyphPixels[k].dx;
+            long long py = static_cast<long long>(y) + glyphPixels[k].dy;
+            if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom)
+                put(static_cast<int>(px), static_cast<int>(py));
         }
         penX += g.advance;
     }
-    writeRect(clip, [&clip](int px, int py) { return box[py - clip.top][px - clip.left]; });
+    writeRows(clip, [&clip](int py) -> const std::uint8_t* { return box[py - clip.top]; });
 }
 
 } // namespace kit
