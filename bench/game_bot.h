@@ -7,7 +7,10 @@
 #include "graphics/keyqueue.h"
 #include "playfield/playfield.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace bot {
 
@@ -144,6 +147,20 @@ inline Plan steer(const GameState& s) {
     }
     if (choice != p.moved) kit::keysPush(KEYS[choice]);
     return p;
+}
+
+// A new game from seed, its start key already typed.
+inline void newGame(GameState& state, unsigned seed) {
+    std::srand(seed);
+    kit::keysPush(' ');
+    setupGame(state);
+}
+
+// The q-th quantile (0 to 1) of the samples; reorders them.
+inline double percentile(std::vector<double>& v, double q) {
+    std::size_t at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
 }
 
 }  // namespace bot

@@ -42,22 +42,10 @@ void openKit() {
     cleardevice();
 }
 
-void newGame(unsigned seed) {
-    std::srand(seed);
-    kit::keysPush(' ');
-    setupGame(state);
-}
-
-double percentile(std::vector<double>& v, double q) {
-    std::size_t at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
-    return v[at];
-}
-
 void report(benchmark::State& st, std::vector<double>& us) {
     if (us.empty()) return;
-    st.counters["median_us"] = percentile(us, 0.5);
-    st.counters["p99_us"] = percentile(us, 0.99);
+    st.counters["median_us"] = bot::percentile(us, 0.5);
+    st.counters["p99_us"] = bot::percentile(us, 0.99);
     st.counters["max_us"] = *std::max_element(us.begin(), us.end());
 }
 
@@ -73,14 +61,14 @@ constexpr long STALE_TURNS = 3000;
 void BM_RunTurn(benchmark::State& st) {
     openKit();
     unsigned seed = 1;
-    newGame(seed);
+    bot::newGame(state, seed);
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(st.max_iterations));
     long games = 1, crashes = 0, turn = 0, lastScoreTurn = 0;
     std::int32_t lastScore = 0;
     for (auto _ : st) {
         if (!state.roundActive) {
-            newGame(++seed);
+            bot::newGame(state, ++seed);
             ++games;
         }
         // A game whose cookies are all gone (a restart can erase them) is
@@ -126,7 +114,7 @@ Snapshot snapshot;
 // has written.
 void playOneLife() {
     openKit();
-    newGame(7);
+    bot::newGame(state, 7);
     for (int turn = 0; turn < TRAIL_SIZE + 500; ++turn) {
         if (bot::predict(state).crash) break;
         bot::steer(state);
@@ -180,7 +168,7 @@ BENCHMARK(BM_RestartLife)
 // so that all of it is measured but the wait for that key.
 void BM_SetupGame(benchmark::State& st) {
     openKit();
-    newGame(1);
+    bot::newGame(state, 1);
     std::vector<double> us;
     us.reserve(static_cast<std::size_t>(st.max_iterations));
     unsigned seed = 100;

@@ -31,18 +31,6 @@ void openWindow() {
     cleardevice();
 }
 
-void newGame(unsigned seed) {
-    std::srand(seed);
-    kit::keysPush(' ');
-    setupGame(state);
-}
-
-double percentile(std::vector<double>& v, double q) {
-    std::size_t at = static_cast<std::size_t>(q * static_cast<double>(v.size() - 1));
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
-    return v[at];
-}
-
 // Every iteration is one turn at the delay given as the argument, held
 // there by setting turnDelay before each turn. A turn's excess is its
 // wall-clock length less the delay its final wait used. Crash turns hold
@@ -51,12 +39,12 @@ void BM_GamePace(benchmark::State& st) {
     const auto delayMs = static_cast<std::int32_t>(st.range(0));
     openWindow();
     unsigned seed = 11;
-    newGame(seed);
+    bot::newGame(state, seed);
     std::vector<double> excessUs;
     excessUs.reserve(static_cast<std::size_t>(st.max_iterations));
     long crashes = 0;
     for (auto _ : st) {
-        if (!state.roundActive) newGame(++seed);
+        if (!state.roundActive) bot::newGame(state, ++seed);
         state.turnDelay = delayMs;
         bool crash = bot::steer(state).crash;
         Clock::time_point t0 = Clock::now();
@@ -71,8 +59,8 @@ void BM_GamePace(benchmark::State& st) {
         excessUs.push_back(us - 1000.0 * state.turnDelay);
     }
     if (!excessUs.empty()) {
-        st.counters["excess_median_us"] = percentile(excessUs, 0.5);
-        st.counters["excess_p99_us"] = percentile(excessUs, 0.99);
+        st.counters["excess_median_us"] = bot::percentile(excessUs, 0.5);
+        st.counters["excess_p99_us"] = bot::percentile(excessUs, 0.99);
         st.counters["excess_max_us"] = *std::max_element(excessUs.begin(), excessUs.end());
         st.counters["excess_min_us"] = *std::min_element(excessUs.begin(), excessUs.end());
     }
