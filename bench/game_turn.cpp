@@ -49,8 +49,15 @@ void report(benchmark::State& st, std::vector<double>& us) {
     st.counters["max_us"] = *std::max_element(us.begin(), us.end());
 }
 
-double elapsedUs(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
+// Times one call as the iteration's time and keeps it among the samples.
+template <typename Call>
+void timeIteration(benchmark::State& st, std::vector<double>& us, Call call) {
+    Clock::time_point t0 = Clock::now();
+    call();
+    Clock::time_point t1 = Clock::now();
+    double took = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    st.SetIterationTime(took / 1e6);
+    us.push_back(took);
 }
 
 constexpr long STALE_TURNS = 3000;
@@ -84,12 +91,7 @@ void BM_RunTurn(benchmark::State& st) {
             crashes += bot::steer(state).crash;
         }
         ++turn;
-        Clock::time_point t0 = Clock::now();
-        runTurn(state);
-        Clock::time_point t1 = Clock::now();
-        double took = elapsedUs(t0, t1);
-        st.SetIterationTime(took / 1e6);
-        us.push_back(took);
+        timeIteration(st, us, [] { runTurn(state); });
     }
     report(st, us);
     st.counters["games"] = static_cast<double>(games);
@@ -149,12 +151,7 @@ void BM_RestartLife(benchmark::State& st) {
     for (auto _ : st) {
         restore();
         kit::keysPush(' ');
-        Clock::time_point t0 = Clock::now();
-        restartLife(state);
-        Clock::time_point t1 = Clock::now();
-        double took = elapsedUs(t0, t1);
-        st.SetIterationTime(took / 1e6);
-        us.push_back(took);
+        timeIteration(st, us, [] { restartLife(state); });
     }
     report(st, us);
     st.counters["trail_written"] = writtenSlots(snapshot.state);
@@ -175,12 +172,7 @@ void BM_SetupGame(benchmark::State& st) {
     for (auto _ : st) {
         std::srand(++seed);
         kit::keysPush(' ');
-        Clock::time_point t0 = Clock::now();
-        setupGame(state);
-        Clock::time_point t1 = Clock::now();
-        double took = elapsedUs(t0, t1);
-        st.SetIterationTime(took / 1e6);
-        us.push_back(took);
+        timeIteration(st, us, [] { setupGame(state); });
     }
     report(st, us);
 }
