@@ -51,6 +51,9 @@ void runTurn(GameState& state);
 void autoSteer(GameState& state);
 void applyCellRule(GameState& state);
 void restartLife(GameState& state);
+// The Trail indices and Length line of a new life: head 30 slots ahead of
+// the tail, Length 30.
+void startTrailIndices(GameState& state);
 
 void applyPlayKey(GameState& state, char key);
 Direction turnLeft(Direction d);

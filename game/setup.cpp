@@ -25,10 +25,7 @@ void setupGame(GameState& state) {
         state.trailRows[i] = 0;
         state.trailCols[i] = 0;
     }
-    state.headIndex = 30;
-    state.tailIndex = 0;
-    state.lengthCounter = 30;
-    showLength(state.lengthCounter);
+    startTrailIndices(state);
 
     // Repaint every cell, so nothing of the last game stays in the grid.
     for (std::int32_t row = 0; row < ROWS; ++row) {

@@ -62,6 +62,15 @@ void autoSteer(GameState& state) {
     }
 }
 
+void startTrailIndices(GameState& state) {
+    // The head is 30 slots ahead of the tail, so the body grows to its
+    // starting length while the tail's slots are still unwritten.
+    state.headIndex = 30;
+    state.tailIndex = 0;
+    state.lengthCounter = 30;
+    showLength(state.lengthCounter);
+}
+
 void restartLife(GameState& state) {
     state.crashed = false;
     showLives(state.lives);
@@ -87,10 +96,7 @@ void restartLife(GameState& state) {
         state.trailRows[i] = 0;
         state.trailCols[i] = 0;
     }
-    state.headIndex = 30;
-    state.tailIndex = 0;
-    state.lengthCounter = 30;
-    showLength(state.lengthCounter);
+    startTrailIndices(state);
     state.turnDelay = 160;
     state.autoMeter.reset();
     state.autoMeter.adjust(+5);
