@@ -41,4 +41,4 @@ void BM_OuttextxyLine21(benchmark::State& state) {
 }
 BENCHMARK(BM_OuttextxyLine21);
 
-} // namespace
+}  // namespace

@@ -144,4 +144,4 @@ void BM_GetchIdleCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_GetchIdleCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-} // namespace
+}  // namespace

@@ -13,7 +13,7 @@ void presentIfChanged() {
     if (!kit::canvas.dirty.empty()) kit::platformPresent(kit::takeDirty());
 }
 
-} // namespace
+}  // namespace
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     kit::canvasInit();

@@ -179,7 +179,7 @@ void rasterizeGlyphs() {
 
 const Rect CANVAS_RECT{0, 0, WIDTH, HEIGHT};
 
-} // namespace
+}  // namespace
 
 void canvasInit() {
     std::memset(canvas.pixels, 0, sizeof canvas.pixels);
@@ -246,4 +246,4 @@ void canvasText(int x, int y, const char* text, int color) {
     writeRows(clip, [&clip](int py) -> const std::uint8_t* { return box[py - clip.top]; });
 }
 
-} // namespace kit
+}  // namespace kit

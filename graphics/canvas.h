@@ -52,4 +52,4 @@ void canvasText(int x, int y, const char* text, int color);
 // Width of the text's box: the sum of its characters' advances.
 int textWidth(const char* text);
 
-} // namespace kit
+}  // namespace kit

@@ -30,4 +30,4 @@ inline const Glyph& glyphFor(unsigned char code) {
     return FONT_GLYPHS[(i >= 0 && i < GLYPH_COUNT) ? i : 0];
 }
 
-} // namespace kit
+}  // namespace kit

@@ -29,7 +29,7 @@ void deliverDue() {
     }
 }
 
-} // namespace
+}  // namespace
 
 void platformOpen() {}
 
@@ -112,4 +112,4 @@ bool headlessSavePng(const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-} // namespace kit
+}  // namespace kit

@@ -40,4 +40,4 @@ int headlessPresentCount();
 // Writes the canvas as a PNG in the exact colours; false on failure.
 bool headlessSavePng(const std::string& path);
 
-} // namespace kit
+}  // namespace kit

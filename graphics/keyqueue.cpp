@@ -6,7 +6,7 @@ namespace {
 unsigned char ring[KEY_QUEUE_CAPACITY];
 int head = 0;  // slot of the oldest key
 int count = 0;
-} // namespace
+}  // namespace
 
 void keysClear() {
     head = 0;
@@ -34,4 +34,4 @@ int keysPop() {
     return code;
 }
 
-} // namespace kit
+}  // namespace kit

@@ -14,4 +14,4 @@ int keysCount();
 // Removes and returns the oldest key; -1 when none is waiting.
 int keysPop();
 
-} // namespace kit
+}  // namespace kit

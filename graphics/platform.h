@@ -25,4 +25,4 @@ void platformWait(std::int64_t deadlineUs, bool untilKey);
 // Microseconds on the backend's steady clock.
 std::int64_t platformNowUs();
 
-} // namespace kit
+}  // namespace kit

@@ -209,7 +209,7 @@ void handle(const SDL_Event& e) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void platformOpen() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -288,4 +288,4 @@ std::int64_t platformNowUs() {
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-} // namespace kit
+}  // namespace kit

@@ -91,7 +91,7 @@ void scaleGlyph(Glyph& g, double scaleX) {
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

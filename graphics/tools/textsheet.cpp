@@ -39,7 +39,7 @@ const Sample SAMPLES[] = {
     {380, 460, WHITE, "Press any key to quit..."},
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -39,7 +39,7 @@ ExitStatus decode(int raw) {
     return s;
 }
 
-} // namespace
+}  // namespace
 
 Environment Environment::inherited() {
     Environment env;
@@ -188,4 +188,4 @@ RunResult run(const std::vector<std::string>& argv, const Environment& env, Mill
     return result;
 }
 
-} // namespace xsession
+}  // namespace xsession

@@ -80,4 +80,4 @@ struct RunResult {
 };
 RunResult run(const std::vector<std::string>& argv, const Environment& env, Millis timeout);
 
-} // namespace xsession
+}  // namespace xsession

@@ -82,7 +82,7 @@ void collect(Display* dpy, Window w, const std::string& caption, std::vector<Win
 
 std::string idOf(Window w) { return std::to_string(static_cast<unsigned long>(w)); }
 
-} // namespace
+}  // namespace
 
 std::pair<int, int> displayRange(int defaultFirst, int defaultLast) {
     const char* env = std::getenv("QUORVEL_TEST_DISPLAYS");
@@ -250,4 +250,4 @@ void XvfbSession::requestClose(Window w) {
     XSync(dpy_, False);
 }
 
-} // namespace xsession
+}  // namespace xsession

@@ -91,4 +91,4 @@ private:
 // set, else the given default.
 std::pair<int, int> displayRange(int defaultFirst, int defaultLast);
 
-} // namespace xsession
+}  // namespace xsession

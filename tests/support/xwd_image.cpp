@@ -52,7 +52,7 @@ std::uint8_t channel(std::uint32_t value, std::uint32_t mask) {
     return static_cast<std::uint8_t>((v * 255 + max / 2) / max);
 }
 
-} // namespace
+}  // namespace
 
 std::optional<RgbImage> parseXwd(const std::vector<std::uint8_t>& file, std::string* error) {
     auto fail = [error](const std::string& why) -> std::optional<RgbImage> {
@@ -113,4 +113,4 @@ bool savePng(const RgbImage& image, const std::string& path) {
     return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
 }
 
-} // namespace xsession
+}  // namespace xsession

@@ -24,4 +24,4 @@ std::optional<RgbImage> parseXwd(const std::vector<std::uint8_t>& file, std::str
 
 bool savePng(const RgbImage& image, const std::string& path);
 
-} // namespace xsession
+}  // namespace xsession

@@ -20,4 +20,4 @@ TEST(KitFont, EveryGlyphStaysInsideItsBox) {
     }
 }
 
-} // namespace
+}  // namespace

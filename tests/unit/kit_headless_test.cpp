@@ -153,4 +153,4 @@ TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -53,4 +53,4 @@ TEST_F(KitKeys, EveryCodeFromZeroTo255PassesUnchanged) {
     }
 }
 
-} // namespace
+}  // namespace

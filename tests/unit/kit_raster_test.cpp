@@ -183,8 +183,8 @@ TEST_P(KitLine, DrawsExactlyItsPixelsWithoutTheFinalPoint) {
     std::vector<bool> on(kit::WIDTH * kit::HEIGHT);
     for (const auto& [x, y] : c.drawn) on[y * kit::WIDTH + x] = true;
     std::string where;
-    int wrong = mismatches(
-        [&on](int x, int y) { return on[y * kit::WIDTH + x] ? LIGHTRED : BLUE; }, where);
+    int wrong =
+        mismatches([&on](int x, int y) { return on[y * kit::WIDTH + x] ? LIGHTRED : BLUE; }, where);
     EXPECT_EQ(wrong, 0) << where;
 }
 
@@ -237,4 +237,4 @@ TEST_F(KitTest, ColoursAreTakenModuloSixteen) {
     EXPECT_EQ(count(WHITE, 0, 20, 10, 21), 10);
 }
 
-} // namespace
+}  // namespace

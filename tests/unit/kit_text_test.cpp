@@ -186,4 +186,4 @@ TEST_F(KitText, TextWhollyOutsideTheWindowPaintsNothing) {
     EXPECT_TRUE(pixelsNot(BLUE).empty());
 }
 
-} // namespace
+}  // namespace

@@ -323,4 +323,4 @@ INSTANTIATE_TEST_SUITE_P(
         NoDisplayCase{"DummyDriverNamed", {{"SDL_VIDEODRIVER", "dummy"}, {"DISPLAY", "@dead"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

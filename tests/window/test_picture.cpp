@@ -12,7 +12,7 @@ void box(int colour, int left, int top, int right, int bottom) {
     bar(left, top, right, bottom);
 }
 
-} // namespace
+}  // namespace
 
 void drawTestPicture() {
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
