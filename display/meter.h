@@ -1,6 +1,8 @@
 // A charge meter: 0 to 20 charges shown as a bar of 20-pixel units.
 #pragma once
 
+#include "graphics/graphics.h"
+
 #include <cstdint>
 
 class Meter {
@@ -24,3 +26,8 @@ private:
     std::int32_t x;
     std::int32_t y;
 };
+
+// The two meters' strips in the band above the Playfield, one under the
+// other, each in the outer colour of the cookie that fills it.
+inline Meter bustMeterInBand() { return Meter(200, 60, BLUE); }
+inline Meter autoMeterInBand() { return Meter(200, 80, YELLOW); }

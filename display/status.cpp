@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "game/game_state.h"
 #include "graphics/graphics.h"
 
 std::int32_t score = 0;
@@ -29,7 +30,7 @@ constexpr LegendLabel COOKIE_LEGEND[] = {
 void showSpeed(std::int32_t turnDelay) {
     char text[80];
     setcolor(WHITE);
-    std::sprintf(text, "Speed: %d  ", static_cast<int>(160 - turnDelay));
+    std::sprintf(text, "Speed: %d  ", static_cast<int>(SLOWEST_DELAY - turnDelay));
     outtextxy(0, 0, text);
 }
 

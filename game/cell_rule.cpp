@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::int32_t FASTEST_DELAY = 10;
-constexpr std::int32_t SLOWEST_DELAY = 160;
 constexpr std::int32_t SPEED_STEP = 5;
 constexpr std::int32_t GROWTH = 10;
 

@@ -16,24 +16,40 @@ enum Direction : std::int32_t {
 
 constexpr std::int32_t TRAIL_SIZE = 7000;
 
+// How every life starts: on the start cell, a border cell of the left wall,
+// heading right, with the head 30 Trail slots ahead of the tail.
+constexpr std::int32_t START_ROW = 1;
+constexpr std::int32_t START_COL = 0;
+constexpr std::int32_t START_HEAD_INDEX = 30;
+constexpr std::int32_t START_LENGTH = 30;
+constexpr std::int32_t LIFE_AUTO_CHARGES = 5;
+
+// The turn delay in milliseconds: a life starts at the slowest, speed
+// cookies bring it down to the fastest.
+constexpr std::int32_t SLOWEST_DELAY = 160;
+constexpr std::int32_t FASTEST_DELAY = 10;
+
+constexpr std::int32_t START_LIVES = 3;
+
 struct GameState {
-    std::int32_t headRow = 1;
-    std::int32_t headCol = 0;
+    std::int32_t headRow = START_ROW;
+    std::int32_t headCol = START_COL;
     Direction direction = DIR_RIGHT;
     // The ring of the last TRAIL_SIZE head positions; (0, 0) marks a slot
     // not written since the last reset.
     std::int32_t trailRows[TRAIL_SIZE] = {};
     std::int32_t trailCols[TRAIL_SIZE] = {};
-    std::int32_t headIndex = 30;
+    std::int32_t headIndex = START_HEAD_INDEX;
     std::int32_t tailIndex = 0;
-    std::int32_t lengthCounter = 30;
-    std::int32_t lives = 3;
-    std::int32_t turnDelay = 160;
+    std::int32_t lengthCounter = START_LENGTH;
+    std::int32_t lives = START_LIVES;
+    std::int32_t turnDelay = SLOWEST_DELAY;
     bool crashed = false;
     bool roundActive = false;
-    bool playAgain = true;
-    Meter bustMeter{200, 60, BLUE};
-    Meter autoMeter{200, 80, YELLOW};
+    // Set once when the program starts, then by each answer to the game-over prompt.
+    bool playAgain = false;
+    Meter bustMeter = bustMeterInBand();
+    Meter autoMeter = autoMeterInBand();
 };
 
 enum PromptAnswer : std::int32_t {
@@ -42,8 +58,9 @@ enum PromptAnswer : std::int32_t {
     ANSWER_NO = 2,
 };
 
-// The whole program: title, games until the player stops, closing screen.
-void runProgram();
+// The whole program on the record the entry point owns: title, games until
+// the player stops, closing screen.
+void runProgram(GameState& state);
 
 void setupGame(GameState& state);
 
@@ -51,9 +68,11 @@ void runTurn(GameState& state);
 void autoSteer(GameState& state);
 void applyCellRule(GameState& state);
 void restartLife(GameState& state);
-// The Trail indices and Length line of a new life: head 30 slots ahead of
-// the tail, Length 30.
-void startTrailIndices(GameState& state);
+// The serpent of a new life: on the start cell heading right, an empty Trail,
+// the Length line back at its start, the slowest pace.
+void startLife(GameState& state);
+// The Auto charges every life starts with, in place of whatever was left.
+void refillAutoCharges(GameState& state);
 
 void applyPlayKey(GameState& state, char key);
 Direction turnLeft(Direction d);

@@ -1,4 +1,5 @@
-// QUORVEL: seed the random generator once from the clock, then run.
+// QUORVEL: seed the random generator once from the clock, then run on the
+// one record of the running game, which lives as long as the program.
 #include "game/game_state.h"
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 
 int main() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    runProgram();
+    static GameState state;
+    runProgram(state);
     return 0;
 }

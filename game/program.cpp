@@ -31,12 +31,12 @@ void playGame(GameState& state) {
 
 }  // namespace
 
-void runProgram() {
+void runProgram(GameState& state) {
     int driver = DETECT;
     int mode = 0;
     initgraph(&driver, &mode, "");
-    // Built here, after the window opens: both meters serve every game of the run.
-    GameState state;
+    // Both meters serve every game of the run; their bars are drawn only
+    // by the game setup.
     showTitle();
     getch();
     cleardevice();

@@ -1,6 +1,5 @@
-// The setup of one game: a fresh serpent, a repainted and newly laid out
-// Playfield, the instructions and the start key, the status lines and the
-// meters.
+// The setup of one game: a fresh serpent, a newly laid out Playfield, the
+// instructions and the start key, the status lines and the meters.
 #include "display/status.h"
 #include "game/game_state.h"
 #include "playfield/playfield.h"
@@ -18,31 +17,12 @@ constexpr const char* INSTRUCTIONS[] = {
 
 void setupGame(GameState& state) {
     cleardevice();
-    state.headRow = 1;
-    state.headCol = 0;
-    state.direction = DIR_RIGHT;
-    for (std::int32_t i = 0; i < TRAIL_SIZE; ++i) {
-        state.trailRows[i] = 0;
-        state.trailCols[i] = 0;
-    }
-    startTrailIndices(state);
-
-    // Repaint every cell, so nothing of the last game stays in the grid.
-    for (std::int32_t row = 0; row < ROWS; ++row) {
-        for (std::int32_t col = 0; col < COLS; ++col) paintCell(row, col, CELL_EMPTY);
-    }
-    drawBorder();
-    placeObstacles();
-    spawnCookies(20, SPAWN_RANDOM);
-    spawnCookies(1, CELL_MORE_COOKIE);
-    spawnCookies(1, CELL_BUST_COOKIE);
-    spawnCookies(1, CELL_AUTO_COOKIE);
-    spawnCookies(1, CELL_LIFE_COOKIE);
+    startLife(state);
+    buildLevel();
 
     state.crashed = false;
     score = 0;
-    state.turnDelay = 160;
-    state.lives = 3;
+    state.lives = START_LIVES;
 
     setcolor(YELLOW);
     int y = 0;
@@ -62,7 +42,6 @@ void setupGame(GameState& state) {
     showLength(state.lengthCounter);
     addScore(0);
     state.bustMeter.reset();
-    state.autoMeter.reset();
-    state.autoMeter.adjust(+5);
+    refillAutoCharges(state);
     state.roundActive = true;
 }

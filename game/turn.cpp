@@ -62,21 +62,31 @@ void autoSteer(GameState& state) {
     }
 }
 
-void startTrailIndices(GameState& state) {
+void startLife(GameState& state) {
+    state.headRow = START_ROW;
+    state.headCol = START_COL;
+    state.direction = DIR_RIGHT;
+    for (std::int32_t i = 0; i < TRAIL_SIZE; ++i) {
+        state.trailRows[i] = 0;
+        state.trailCols[i] = 0;
+    }
     // The head is 30 slots ahead of the tail, so the body grows to its
     // starting length while the tail's slots are still unwritten.
-    state.headIndex = 30;
+    state.headIndex = START_HEAD_INDEX;
     state.tailIndex = 0;
-    state.lengthCounter = 30;
+    state.lengthCounter = START_LENGTH;
     showLength(state.lengthCounter);
+    state.turnDelay = SLOWEST_DELAY;
+}
+
+void refillAutoCharges(GameState& state) {
+    state.autoMeter.reset();
+    state.autoMeter.adjust(+LIFE_AUTO_CHARGES);
 }
 
 void restartLife(GameState& state) {
     state.crashed = false;
     showLives(state.lives);
-    state.headRow = 1;
-    state.headCol = 0;
-    state.direction = DIR_RIGHT;
 
     setcolor(WHITE);
     outtextxy(250, 60, "Press SPACE to continue");
@@ -93,13 +103,9 @@ void restartLife(GameState& state) {
     // below paints again.
     for (std::int32_t i = 0; i < TRAIL_SIZE; ++i) {
         paintCell(state.trailRows[i], state.trailCols[i], CELL_EMPTY);
-        state.trailRows[i] = 0;
-        state.trailCols[i] = 0;
     }
-    startTrailIndices(state);
-    state.turnDelay = 160;
-    state.autoMeter.reset();
-    state.autoMeter.adjust(+5);
+    startLife(state);
+    refillAutoCharges(state);
     // The prompt's erase bar cut into the Bust strip; the charges carry over.
     state.bustMeter.redraw();
     drawBorder();

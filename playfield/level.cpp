@@ -63,6 +63,20 @@ void placeObstacles() {
     }
 }
 
+void buildLevel() {
+    // Every cell repainted, so nothing of the last game stays in the grid.
+    for (std::int32_t row = 0; row < ROWS; ++row) {
+        for (std::int32_t col = 0; col < COLS; ++col) paintCell(row, col, CELL_EMPTY);
+    }
+    drawBorder();
+    placeObstacles();
+    spawnCookies(20, SPAWN_RANDOM);
+    spawnCookies(1, CELL_MORE_COOKIE);
+    spawnCookies(1, CELL_BUST_COOKIE);
+    spawnCookies(1, CELL_AUTO_COOKIE);
+    spawnCookies(1, CELL_LIFE_COOKIE);
+}
+
 std::optional<Cell> findEmptyCell() {
     // The region is scanned only after a miss, so a hit costs nothing extra and the
     // draws are the same as a plain retry loop whenever an empty cell exists.

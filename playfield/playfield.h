@@ -49,6 +49,10 @@ extern const std::int32_t COOKIE_MIX[40];
 // Lays the game's 50 random obstacle segments.
 void placeObstacles();
 
+// The level of a new game, in its order: every cell painted empty, the
+// border, the obstacles, then the first 24 cookies.
+void buildLevel();
+
 // A random empty cell of the spawn region; none when the region is full.
 std::optional<Cell> findEmptyCell();
 

@@ -76,8 +76,10 @@ std::unique_ptr<Screen> startScreen(unsigned seed, int game) {
         kit::headlessKeyAt(100000, 'Y');
         kit::headlessKeyAt(100000, 'y');
     }
+    static GameState state;
+    state = GameState{};
     try {
-        runProgram();
+        runProgram(state);
     } catch (const kit::KeyScriptEmpty&) {
     }
     return snapshot();

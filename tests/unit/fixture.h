@@ -108,9 +108,9 @@ protected:
     }
 
     // Runs the program until the key script runs dry; true if it stopped there.
-    static bool runUntilKeysRunOut() {
+    bool runUntilKeysRunOut() {
         try {
-            runProgram();
+            runProgram(state);
         } catch (const kit::KeyScriptEmpty&) {
             return true;
         }

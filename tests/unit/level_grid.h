@@ -31,16 +31,11 @@ inline void clearField() {
     drawBorder();
 }
 
-// The level of one game: obstacles, then the 24 first cookies in their order.
+// The level of one game, laid as a game setup lays it.
 inline void buildLevel(unsigned seed) {
-    clearField();
+    kit::headlessReset();
     std::srand(seed);
-    placeObstacles();
-    spawnCookies(20, SPAWN_RANDOM);
-    spawnCookies(1, CELL_MORE_COOKIE);
-    spawnCookies(1, CELL_BUST_COOKIE);
-    spawnCookies(1, CELL_AUTO_COOKIE);
-    spawnCookies(1, CELL_LIFE_COOKIE);
+    ::buildLevel();
 }
 
 // The first n numbers rand() gives after srand(seed); leaves rand() seeded

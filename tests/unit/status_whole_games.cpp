@@ -258,8 +258,10 @@ bool replay(const Plan& plan, std::int64_t untilMs, const std::vector<Key>& extr
     }
     for (const Key& k : extra) kit::headlessKeyAt(k.atMs, k.key);
     kit::headlessKeysOnWait(onWait);
+    static GameState state;
+    state = GameState{};
     try {
-        runProgram();
+        runProgram(state);
     } catch (const kit::KeyScriptEmpty&) {
         return true;
     }
