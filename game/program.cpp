@@ -35,8 +35,7 @@ void runProgram(GameState& state) {
     int driver = DETECT;
     int mode = 0;
     initgraph(&driver, &mode, "");
-    // Both meters serve every game of the run; their bars are drawn only
-    // by the game setup.
+    // The record's two meters serve every game of the run.
     showTitle();
     getch();
     cleardevice();
