@@ -1,6 +1,7 @@
 // The rule of the cell the head enters, one row per code, with and without
 // Bust charges: points, lives, pace, meters, Trail, grid and status lines.
 #include "fixture.h"
+#include "level_grid.h"
 
 namespace {
 
@@ -65,57 +66,87 @@ const Rule RULES[] = {
 class CellRule : public HeadlessTest {};
 
 TEST_F(CellRule, EveryCodeEnteredHasItsEffect) {
-    for (const Rule& r : RULES) {
-        SCOPED_TRACE(testing::Message() << "code " << r.code << " with " << r.bust << " Bust");
-        SetUp();
-        startLife(r.bust, r.autoCharges);
-        state.headRow = ROW;
-        state.headCol = COL;
-        state.lives = 3;
-        state.lengthCounter = 30;
-        state.turnDelay = r.delay;
-        state.tailIndex = r.tail;
-        state.headIndex = 77;
-        state.crashed = false;
-        state.trailRows[3] = 4;
-        state.trailCols[3] = 9;
-        score = 1000;
-        paintCell(ROW, COL, r.code);
-        // Old pictures where the Score, Lives and Length lines would go.
-        fillBox(MAGENTA, 400, 0, 640, 20);
-        fillBox(MAGENTA, 0, 30, 140, 50);
-        fillBox(MAGENTA, 0, 60, 180, 80);
+    // Several seeds, so a random replacement meets more than one kind of
+    // the mix (the fixture's seed draws a Life cookie first).
+    for (unsigned seed : {SEED, 1u, 2u}) {
+        for (const Rule& r : RULES) {
+            SCOPED_TRACE(testing::Message()
+                         << "code " << r.code << " with " << r.bust << " Bust, seed " << seed);
+            SetUp();
+            startLife(r.bust, r.autoCharges);
+            state.headRow = ROW;
+            state.headCol = COL;
+            state.lives = 3;
+            state.lengthCounter = 30;
+            state.turnDelay = r.delay;
+            state.tailIndex = r.tail;
+            state.headIndex = 77;
+            state.crashed = false;
+            state.trailRows[3] = 4;
+            state.trailCols[3] = 9;
+            score = 1000;
+            paintCell(ROW, COL, r.code);
+            // Old pictures where the Score, Lives and Length lines would go.
+            fillBox(MAGENTA, 400, 0, 640, 20);
+            fillBox(MAGENTA, 0, 30, 140, 50);
+            fillBox(MAGENTA, 0, 60, 180, 80);
+            // The replacements, replayed from the seed's numbers: each draws a
+            // cell until it names an empty one, and a random one then draws its
+            // kind from the mix.
+            grid::Tape tape = grid::tapeFor(seed, 1000);
+            grid::Grid expected = grid::copyField();
+            for (int i = 0; i < r.spawned; ++i) {
+                int row = 0, col = 0;
+                do {
+                    row = tape.next() % 32 + 2;
+                    col = tape.next() % 57 + 2;
+                } while (expected.at[row][col] != CELL_EMPTY);
+                expected.at[row][col] =
+                    r.spawnKind == SPAWN_RANDOM ? COOKIE_MIX[tape.next() % 40] : r.spawnKind;
+            }
 
-        applyCellRule(state);
+            applyCellRule(state);
 
-        EXPECT_EQ(score, 1000 + r.points);
-        EXPECT_EQ(state.lives, r.lives);
-        EXPECT_EQ(state.turnDelay, r.delayAfter);
-        EXPECT_EQ(state.lengthCounter, r.length);
-        EXPECT_EQ(state.tailIndex, r.tailAfter);
-        EXPECT_EQ(state.headIndex, 77);
-        EXPECT_EQ(state.trailRows[3], 4);
-        EXPECT_EQ(state.trailCols[3], 9);
-        EXPECT_EQ(state.bustMeter.charges(), r.bustAfter);
-        EXPECT_EQ(state.autoMeter.charges(), r.autoAfter);
-        EXPECT_EQ(state.crashed, r.crash);
-        // The entered cell keeps its code unless the head crashed there.
-        EXPECT_EQ(playfield[ROW][COL], r.crash ? CELL_CRASH : r.code);
-        int x = cellX(COL), y = cellY(ROW);
-        if (r.crash) {
-            EXPECT_EQ(pixel(x + 1, y + 1), RED);
-            EXPECT_EQ(pixel(x + 9, y + 1), RED);
-            EXPECT_NE(pixel(x, y), RED);
+            EXPECT_EQ(score, 1000 + r.points);
+            EXPECT_EQ(state.lives, r.lives);
+            EXPECT_EQ(state.turnDelay, r.delayAfter);
+            EXPECT_EQ(state.lengthCounter, r.length);
+            EXPECT_EQ(state.tailIndex, r.tailAfter);
+            EXPECT_EQ(state.headIndex, 77);
+            EXPECT_EQ(state.trailRows[3], 4);
+            EXPECT_EQ(state.trailCols[3], 9);
+            EXPECT_EQ(state.bustMeter.charges(), r.bustAfter);
+            EXPECT_EQ(state.autoMeter.charges(), r.autoAfter);
+            EXPECT_EQ(state.crashed, r.crash);
+            // The entered cell keeps its code unless the head crashed there.
+            EXPECT_EQ(playfield[ROW][COL], r.crash ? CELL_CRASH : r.code);
+            int x = cellX(COL), y = cellY(ROW);
+            if (r.crash) {
+                EXPECT_EQ(pixel(x + 1, y + 1), RED);
+                EXPECT_EQ(pixel(x + 9, y + 1), RED);
+                EXPECT_NE(pixel(x, y), RED);
+            }
+
+            // New cookies land elsewhere, never on the cell being eaten.
+            int others = countCookies() - (isCookie(playfield[ROW][COL]) ? 1 : 0);
+            EXPECT_EQ(others, r.spawned);
+            if (r.spawnKind != NONE && r.spawnKind != SPAWN_RANDOM) {
+                EXPECT_EQ(countCells(r.spawnKind) - (playfield[ROW][COL] == r.spawnKind),
+                          r.spawned);
+            }
+            // Exactly the replayed cells and kinds, and no draw beyond them.
+            for (int row = 0; row < ROWS; ++row) {
+                for (int col = 0; col < COLS; ++col) {
+                    if (row == ROW && col == COL) continue;
+                    EXPECT_EQ(playfield[row][col], expected.at[row][col])
+                        << "(" << row << ", " << col << ")";
+                }
+            }
+            EXPECT_EQ(std::rand(), tape.next())
+                << "the replacements drew other numbers than their cells and kinds take";
+            EXPECT_EQ(!allPixels(MAGENTA, 400, 0, 640, 20), r.scoreLine);
+            EXPECT_EQ(!allPixels(MAGENTA, 0, 30, 140, 50), r.livesLine);
+            EXPECT_EQ(!allPixels(MAGENTA, 0, 60, 180, 80), r.lengthLine);
         }
-
-        // New cookies land elsewhere, never on the cell being eaten.
-        int others = countCookies() - (isCookie(playfield[ROW][COL]) ? 1 : 0);
-        EXPECT_EQ(others, r.spawned);
-        if (r.spawnKind != NONE && r.spawnKind != SPAWN_RANDOM) {
-            EXPECT_EQ(countCells(r.spawnKind) - (playfield[ROW][COL] == r.spawnKind), r.spawned);
-        }
-        EXPECT_EQ(!allPixels(MAGENTA, 400, 0, 640, 20), r.scoreLine);
-        EXPECT_EQ(!allPixels(MAGENTA, 0, 30, 140, 50), r.livesLine);
-        EXPECT_EQ(!allPixels(MAGENTA, 0, 60, 180, 80), r.lengthLine);
     }
 }
