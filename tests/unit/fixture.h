@@ -1,12 +1,13 @@
-// A fresh headless kit for every test: a fixed seed, a key script, readers
-// for the canvas and the grid, and a PNG of the canvas when a test fails.
+// The headless kit freshly opened for every test, with a PNG of the canvas
+// when a test fails; for game tests also a fixed seed, a cleared grid, a key
+// script and a life in progress on a blank field.
 #pragma once
 
-#include "snapshot.h"
+#include "support/canvas_checks.h"
+#include "support/cells.h"
 
 #include "display/status.h"
 #include "game/game_state.h"
-#include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
 #include "playfield/playfield.h"
@@ -15,25 +16,30 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-class HeadlessTest : public ::testing::Test {
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit::headlessReset();
+        int driver = DETECT, mode = 0;
+        initgraph(&driver, &mode, "");
+    }
+
+    void TearDown() override { saveSnapshotIfFailed(); }
+};
+
+class HeadlessTest : public KitTest {
 protected:
     static constexpr unsigned SEED = 20261218;
 
     void SetUp() override {
-        kit::headlessReset();
-        int driver = DETECT;
-        int mode = 0;
-        initgraph(&driver, &mode, "");
+        KitTest::SetUp();
         settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
         std::srand(SEED);
         std::memset(playfield, 0, sizeof playfield);
         score = 0;
     }
-
-    void TearDown() override { saveSnapshotIfFailed(); }
 
     // Keys that arrive when the virtual clock reaches atMs, in this order.
     static void keysAt(std::int64_t atMs, const std::string& keys) {
@@ -42,60 +48,6 @@ protected:
 
     // Keys handed out one by one whenever getch would wait.
     static void keysOnWait(const std::string& keys) { kit::headlessKeysOnWait(keys); }
-
-    static int pixel(int x, int y) { return kit::canvas.pixels[y][x]; }
-
-    static void fillBox(int colour, int left, int top, int right, int bottom) {
-        setcolor(colour);
-        setfillstyle(SOLID_FILL, colour);
-        bar(left, top, right, bottom);
-    }
-
-    // Pixels of one colour in left <= x < right, top <= y < bottom.
-    static int countPixels(int colour, int left, int top, int right, int bottom) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x) n += pixel(x, y) == colour;
-        }
-        return n;
-    }
-
-    static bool allPixels(int colour, int left, int top, int right, int bottom) {
-        return countPixels(colour, left, top, right, bottom) == (right - left) * (bottom - top);
-    }
-
-    // Top-left pixel of a cell.
-    static int cellX(int col) { return 20 + 10 * col; }
-    static int cellY(int row) { return 100 + 10 * row; }
-
-    static int countCells(std::int32_t code) {
-        int n = 0;
-        for (auto& row : playfield) {
-            for (std::int32_t c : row) n += c == code;
-        }
-        return n;
-    }
-
-    static bool isCookie(std::int32_t code) {
-        return code == CELL_COOKIE || (code >= CELL_FAST_COOKIE && code <= CELL_BUST_COOKIE);
-    }
-
-    static int countCookies() {
-        int n = 0;
-        for (auto& row : playfield) {
-            for (std::int32_t c : row) n += isCookie(c);
-        }
-        return n;
-    }
-
-    // An empty field inside a fresh border, as a game shows it before the
-    // level is laid out.
-    static void blankField() {
-        for (int row = 0; row < ROWS; ++row) {
-            for (int col = 0; col < COLS; ++col) paintCell(row, col, CELL_EMPTY);
-        }
-        drawBorder();
-    }
 
     // A life in progress on a blank field, with the given charges.
     void startLife(std::int32_t bust, std::int32_t autoCharges) {

@@ -1,7 +1,7 @@
 // The headless backend: the virtual clock, keys at given times or on a wait,
 // the empty-script failure, presents only when something changed, and PNG
 // snapshots in the exact colours of the window.
-#include "kit_fixture.h"
+#include "fixture.h"
 #include "support/colour_table.h"
 
 #include <png.h>
@@ -88,7 +88,7 @@ TEST_F(KitHeadless, PresentsOncePerServiceCallAndOnlyAfterAChange) {
     EXPECT_EQ(kit::headlessPresentCount(), opened) << "nothing changed";
 
     // Many drawing calls, one service call: one present.
-    for (int i = 0; i < 50; ++i) solidBar(i % 15 + 1, i * 10, 100, i * 10 + 10, 110);
+    for (int i = 0; i < 50; ++i) fillBox(i % 15 + 1, i * 10, 100, i * 10 + 10, 110);
     setcolor(WHITE);
     outtextxy(0, 0, "Speed: 150  ");
     line(0, 300, 600, 310);
@@ -97,15 +97,15 @@ TEST_F(KitHeadless, PresentsOncePerServiceCallAndOnlyAfterAChange) {
     EXPECT_EQ(kit::headlessPresentCount(), opened + 1);
 
     // Drawing what is already there changes no pixel.
-    solidBar(1, 0, 100, 10, 110);
+    fillBox(1, 0, 100, 10, 110);
     setcolor(WHITE);
     outtextxy(0, 0, "Speed: 150  ");
-    solidBar(BLACK, 0, 400, 640, 480);
+    fillBox(BLACK, 0, 400, 640, 480);
     kbhit();
     EXPECT_EQ(kit::headlessPresentCount(), opened + 1);
 
     // Each kind of service call presents a real change.
-    solidBar(RED, 0, 400, 1, 401);
+    fillBox(RED, 0, 400, 1, 401);
     kbhit();
     EXPECT_EQ(kit::headlessPresentCount(), opened + 2);
     outtextxy(0, 0, "Speed: 5  ");
@@ -119,7 +119,7 @@ TEST_F(KitHeadless, PresentsOncePerServiceCallAndOnlyAfterAChange) {
 
 TEST_F(KitHeadless, TheChangedRegionBoundsExactlyThePixelsThatChanged) {
     kbhit();
-    solidBar(BLUE, 100, 50, 110, 60);
+    fillBox(BLUE, 100, 50, 110, 60);
     line(300, 200, 305, 198);
     const kit::Rect r = kit::canvas.dirty;
     EXPECT_EQ(r.left, 100);
@@ -129,7 +129,7 @@ TEST_F(KitHeadless, TheChangedRegionBoundsExactlyThePixelsThatChanged) {
 }
 
 TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
-    for (int c = 0; c < 16; ++c) solidBar(c, c * 40, 0, c * 40 + 40, 480);
+    for (int c = 0; c < 16; ++c) fillBox(c, c * 40, 0, c * 40 + 40, 480);
     const auto path = std::filesystem::temp_directory_path() /
                       ("kit_snapshot_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(kit::headlessSavePng(path.string()));

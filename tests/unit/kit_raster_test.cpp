@@ -1,7 +1,7 @@
 // The kit's raster operations, exact to the pixel: half-open bars, lines
 // without their final point, clipping at every edge, cleardevice and the
 // state initgraph leaves.
-#include "kit_fixture.h"
+#include "fixture.h"
 
 #include <algorithm>
 #include <climits>
@@ -74,7 +74,7 @@ class KitBar : public KitTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(KitBar, FillsTheHalfOpenRectangleInTheFillColourOnly) {
     const BarCase& c = GetParam();
-    solidBar(BLUE, 0, 0, 640, 480);
+    fillBox(BLUE, 0, 0, 640, 480);
     setcolor(RED);  // the drawing colour must not show: no outline
     setfillstyle(SOLID_FILL, YELLOW);
     bar(c.left, c.top, c.right, c.bottom);
@@ -176,7 +176,7 @@ class KitLine : public KitTest, public ::testing::WithParamInterface<LineCase> {
 
 TEST_P(KitLine, DrawsExactlyItsPixelsWithoutTheFinalPoint) {
     const LineCase& c = GetParam();
-    solidBar(BLUE, 0, 0, 640, 480);
+    fillBox(BLUE, 0, 0, 640, 480);
     setcolor(LIGHTRED);
     setfillstyle(SOLID_FILL, GREEN);  // the fill colour must not show
     line(c.x1, c.y1, c.x2, c.y2);
@@ -192,16 +192,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitLine, ::testing::ValuesIn(lineCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KitTest, InitgraphLeavesBlackWindowWhiteColourAndSolidWhiteFill) {
-    solidBar(GREEN, 0, 0, 640, 480);
+    fillBox(GREEN, 0, 0, 640, 480);
     kit::headlessReset();
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     EXPECT_TRUE(pixelsNot(BLACK).empty());
     bar(10, 10, 20, 20);
     line(30, 10, 40, 10);
-    EXPECT_EQ(count(WHITE, 10, 10, 20, 20), 100);
-    EXPECT_EQ(count(WHITE, 30, 10, 40, 11), 10);
-    EXPECT_EQ(count(WHITE, 0, 0, 640, 480), 110);
+    EXPECT_EQ(countPixels(WHITE, 10, 10, 20, 20), 100);
+    EXPECT_EQ(countPixels(WHITE, 30, 10, 40, 11), 10);
+    EXPECT_EQ(countPixels(WHITE, 0, 0, 640, 480), 110);
 }
 
 TEST_F(KitTest, CleardeviceBlacksOutAllAndKeepsColoursAndTextStyle) {
@@ -224,8 +224,8 @@ TEST_F(KitTest, CleardeviceBlacksOutAllAndKeepsColoursAndTextStyle) {
     EXPECT_EQ(kit::canvas.textSize, 2);
     bar(0, 200, 10, 210);
     line(0, 300, 10, 300);
-    EXPECT_EQ(count(BROWN, 0, 200, 10, 210), 100);
-    EXPECT_EQ(count(LIGHTMAGENTA, 0, 300, 10, 301), 10);
+    EXPECT_EQ(countPixels(BROWN, 0, 200, 10, 210), 100);
+    EXPECT_EQ(countPixels(LIGHTMAGENTA, 0, 300, 10, 301), 10);
 }
 
 TEST_F(KitTest, ColoursAreTakenModuloSixteen) {
@@ -233,8 +233,8 @@ TEST_F(KitTest, ColoursAreTakenModuloSixteen) {
     bar(0, 0, 10, 10);
     setcolor(-1);  // the low four bits: WHITE
     line(0, 20, 10, 20);
-    EXPECT_EQ(count(RED, 0, 0, 10, 10), 100);
-    EXPECT_EQ(count(WHITE, 0, 20, 10, 21), 10);
+    EXPECT_EQ(countPixels(RED, 0, 0, 10, 10), 100);
+    EXPECT_EQ(countPixels(WHITE, 0, 20, 10, 21), 10);
 }
 
 }  // namespace

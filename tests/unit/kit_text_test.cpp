@@ -1,7 +1,7 @@
 // Text on its opaque box: the box's size, the glyphs inside it, clipping,
 // and the overwriting of a longer number that the status lines rely on.
+#include "fixture.h"
 #include "graphics/font.h"
-#include "kit_fixture.h"
 
 #include <climits>
 #include <cstring>
@@ -60,22 +60,23 @@ TEST_P(KitTextBox, PaintsItsWholeBoxBlackAndItsGlyphsInsideIt) {
     const BoxCase& c = GetParam();
     const int x = 20, y = 200;
     const int width = advanceSum(c.text);
-    solidBar(BLUE, 0, 0, 640, 480);
+    fillBox(BLUE, 0, 0, 640, 480);
     setfillstyle(SOLID_FILL, GREEN);  // the fill colour plays no part
     setcolor(YELLOW);
     outtextxy(x, y, c.text);
 
     ASSERT_EQ(kit::textWidth(c.text), width);
-    EXPECT_EQ(count(BLUE, 0, 0, 640, 480), 640 * 480 - width * kit::TEXT_HEIGHT)
+    EXPECT_EQ(countPixels(BLUE, 0, 0, 640, 480), 640 * 480 - width * kit::TEXT_HEIGHT)
         << "something was drawn outside the box";
-    EXPECT_EQ(count(BLACK, x, y, x + width, y + 20) + count(YELLOW, x, y, x + width, y + 20),
-              width * 20)
+    EXPECT_EQ(
+        countPixels(BLACK, x, y, x + width, y + 20) + countPixels(YELLOW, x, y, x + width, y + 20),
+        width * 20)
         << "the box holds more than the background and the glyphs";
     int spaces = c.trailingSpaces * kit::glyphFor(' ').advance;
-    EXPECT_EQ(count(BLACK, x + width - spaces, y, x + width, y + 20), spaces * 20)
+    EXPECT_EQ(countPixels(BLACK, x + width - spaces, y, x + width, y + 20), spaces * 20)
         << "trailing spaces are part of the black box";
     bool inked = std::strspn(c.text, " \x01\x7f\xe9") < std::strlen(c.text);
-    EXPECT_EQ(count(YELLOW, x, y, x + width, y + 20) > 0, inked);
+    EXPECT_EQ(countPixels(YELLOW, x, y, x + width, y + 20) > 0, inked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KitTextBox, ::testing::ValuesIn(BOX_CASES),
@@ -84,12 +85,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitTextBox, ::testing::ValuesIn(BOX_CASES),
 TEST_F(KitText, EveryCharacterStaysInsideItsOwnBox) {
     for (int code = 33; code < 127; ++code) {
         char text[2] = {static_cast<char>(code), 0};
-        solidBar(BLUE, 0, 0, 640, 480);
+        fillBox(BLUE, 0, 0, 640, 480);
         setcolor(WHITE);
         outtextxy(300, 200, text);
         int w = kit::textWidth(text);
-        EXPECT_EQ(count(BLUE, 0, 0, 640, 480), 640 * 480 - w * 20) << "'" << text << "'";
-        EXPECT_GT(count(WHITE, 300, 200, 300 + w, 220), 0) << "'" << text << "' shows no ink";
+        EXPECT_EQ(countPixels(BLUE, 0, 0, 640, 480), 640 * 480 - w * 20) << "'" << text << "'";
+        EXPECT_GT(countPixels(WHITE, 300, 200, 300 + w, 220), 0) << "'" << text << "' shows no ink";
     }
 }
 
@@ -108,7 +109,7 @@ TEST_F(KitText, CharactersAreTwentyPixelsHighAndFourteenWideOnAverage) {
     outtextxy(0, 100, "QUORVEL gjpqy");
     int top = 20, bottom = -1;
     for (int row = 0; row < 20; ++row) {
-        if (count(WHITE, 0, 100 + row, 640, 101 + row) == 0) continue;
+        if (countPixels(WHITE, 0, 100 + row, 640, 101 + row) == 0) continue;
         top = std::min(top, row);
         bottom = row;
     }
@@ -159,7 +160,7 @@ TEST_F(KitText, ClippedTextIsTheVisiblePartOfTheWholeText) {
     auto whole = picture();
     const int at[][2] = {{-37, -7}, {600, 470}, {-100, 465}, {250, -15}, {630, 100}};
     for (const auto& p : at) {
-        solidBar(BLUE, 0, 0, 640, 480);
+        fillBox(BLUE, 0, 0, 640, 480);
         setcolor(LIGHTCYAN);
         outtextxy(p[0], p[1], text);
         int wrong = 0;
@@ -180,7 +181,7 @@ TEST_F(KitText, TextWhollyOutsideTheWindowPaintsNothing) {
     const int at[][2] = {{640, 0},         {0, 480},         {-400, 0},         {0, -20},
                          {INT_MAX, 0},     {0, INT_MAX},     {INT_MIN, 0},      {0, INT_MIN},
                          {INT_MAX - 5, 5}, {5, INT_MAX - 5}, {INT_MIN, INT_MIN}};
-    solidBar(BLUE, 0, 0, 640, 480);
+    fillBox(BLUE, 0, 0, 640, 480);
     setcolor(WHITE);
     for (const auto& p : at) outtextxy(p[0], p[1], "Press any key...");
     EXPECT_TRUE(pixelsNot(BLUE).empty());

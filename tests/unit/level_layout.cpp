@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "level_grid.h"
+#include "support/cells.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ class LevelSeed : public ::testing::TestWithParam<unsigned> {};
 TEST_P(LevelSeed, GivesTheLevelItsDrawsDescribe) {
     Tape tape = grid::tapeFor(GetParam(), 20000);
     Grid expected = expectedLevel(tape);
-    ASSERT_EQ(countIf(expected, [](std::int32_t c) { return grid::isCookie(c); }), 24);
+    ASSERT_EQ(countIf(expected, [](std::int32_t c) { return isCookie(c); }), 24);
     ASSERT_GT(countIf(expected, [](std::int32_t c) { return c == CELL_OBSTACLE; }), 50);
 
     grid::buildLevel(GetParam());
@@ -120,8 +120,8 @@ TEST(LevelRegions, HoldOverManySeeds) {
                     ASSERT_EQ(code, CELL_BORDER);
                 } else if (code == CELL_OBSTACLE) {
                     ASSERT_TRUE(r >= 4 && c >= 2);
-                } else if (grid::isCookie(code)) {
-                    ASSERT_TRUE(grid::inSpawnRegion(r, c));
+                } else if (isCookie(code)) {
+                    ASSERT_TRUE(inSpawnRegion(r, c));
                     ++cookies;
                 } else {
                     ASSERT_EQ(code, CELL_EMPTY);

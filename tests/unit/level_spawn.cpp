@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/canvas.h"
-#include "level_grid.h"
+#include "support/cells.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(SpawnCookies, FillExactlyTheEmptyCellsAndNothingElse) {
         for (int r = 0; r < ROWS; ++r) {
             for (int c = 0; c < COLS; ++c) {
                 if (isHole(r, c)) {
-                    EXPECT_TRUE(grid::isCookie(playfield[r][c])) << "(" << r << ", " << c << ")";
+                    EXPECT_TRUE(isCookie(playfield[r][c])) << "(" << r << ", " << c << ")";
                 } else {
                     ASSERT_EQ(playfield[r][c], before.at[r][c]) << "(" << r << ", " << c << ")";
                 }
@@ -72,8 +72,8 @@ TEST(SpawnCookies, TenCookiesGoToTenEmptyCells) {
                 if (playfield[r][c] == before.at[r][c]) continue;
                 ++changed;
                 EXPECT_EQ(before.at[r][c], CELL_EMPTY) << "seed " << seed;
-                EXPECT_TRUE(grid::inSpawnRegion(r, c)) << "seed " << seed;
-                EXPECT_TRUE(grid::isCookie(playfield[r][c])) << "seed " << seed;
+                EXPECT_TRUE(inSpawnRegion(r, c)) << "seed " << seed;
+                EXPECT_TRUE(isCookie(playfield[r][c])) << "seed " << seed;
             }
         }
         ASSERT_EQ(changed, 10) << "seed " << seed;
@@ -110,7 +110,7 @@ TEST(SpawnCookies, NeverChooseTheEatenCookiesCellOrTheBody) {
             ASSERT_EQ(playfield[eaten.row][eaten.col], e.kind);
             for (std::size_t i = 0; i + 1 < holes.size(); ++i) {
                 std::int32_t got = playfield[holes[i].row][holes[i].col];
-                ASSERT_TRUE(grid::isCookie(got));
+                ASSERT_TRUE(isCookie(got));
                 if (e.code != SPAWN_RANDOM) {
                     ASSERT_EQ(got, e.code);
                 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "display/status.h"
-#include "status_canvas.h"
+#include "support/canvas_checks.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "display/screens.h"
 #include "display/status.h"
 #include "game/game_state.h"
-#include "level_grid.h"
-#include "status_canvas.h"
+#include "support/canvas_checks.h"
+#include "support/cells.h"
 
 namespace {
 
@@ -29,11 +29,6 @@ constexpr int DR[4] = {-1, 1, 0, 0};  // indexed by Direction
 constexpr int DC[4] = {0, 0, -1, 1};
 constexpr char KEY_OF[4] = {'8', '2', '4', '6'};
 constexpr int KINDS = 6;
-
-bool blocking(std::int32_t code) {
-    return code == CELL_BORDER || code == CELL_OBSTACLE || code == CELL_BODY ||
-           code == CELL_BUST_BODY;
-}
 
 // What the lines and meters must show, from the cells the head entered.
 struct Tally {
@@ -103,7 +98,7 @@ int firstStepTowards(Cell from, Cell behind, Wanted wanted) {
         }
         for (int d = 0; d < 4; ++d) {
             Cell n{c.row + DR[d], c.col + DC[d]};
-            if (blocking(cellAt(n.row, n.col)) || firstDir[n.row][n.col] != -2) continue;
+            if (blocks(cellAt(n.row, n.col)) || firstDir[n.row][n.col] != -2) continue;
             firstDir[n.row][n.col] = firstDir[c.row][c.col] == -1 ? d : firstDir[c.row][c.col];
             open.push(n);
         }
@@ -169,12 +164,12 @@ void planGame(unsigned seed, Plan& plan) {
             }
         }
         std::int32_t code = cellAt(next.row, next.col);
-        if (!crash && blocking(code)) {
+        if (!crash && blocks(code)) {
             plan.failure = "the pilot ran into a wall";
             return;
         }
         t.enter(code);
-        if (grid::isCookie(code)) plan.kindsEaten.insert(code);
+        if (isCookie(code)) plan.kindsEaten.insert(code);
         bool lastKind = hunting && static_cast<int>(plan.kindsEaten.size()) == KINDS;
         if (lastKind) hunting = false;
 
@@ -199,7 +194,7 @@ void planGame(unsigned seed, Plan& plan) {
                                 plan.kindsEaten.count(CELL_FAST_COOKIE) == 0;
                 want = firstStepTowards(next, head, [&](Cell c) {
                     std::int32_t k = cellAt(c.row, c.col);
-                    return grid::isCookie(k) && plan.kindsEaten.count(k) == 0 &&
+                    return isCookie(k) && plan.kindsEaten.count(k) == 0 &&
                            (k != CELL_FAST_COOKIE || fastOnly);
                 });
             } else if (roomToCrash(next)) {

@@ -1,22 +1,81 @@
-// Pixel checks for the screens and status lines: pictures of the canvas,
-// reference renderings of a text on its own, region comparisons that save a
-// PNG of the canvas when they fail.
+// Reading the headless kit's canvas in tests: pixels, boxes of one colour,
+// pictures of the canvas, reference renderings of a text on its own, region
+// comparisons, and a PNG of the canvas when a test fails, so a person can see
+// what went wrong.
 #pragma once
 
-#include "snapshot.h"
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/headless.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "graphics/canvas.h"
-#include "graphics/graphics.h"
-#include "graphics/headless.h"
+// "<suite>.<test>" of the running test, usable as a file name.
+inline std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name) {
+        if (c == '/') c = '_';
+    }
+    return name;
+}
+
+// Writes the canvas to <QUORVEL_SNAPSHOT_DIR>/<name>.png when that is set.
+inline void saveSnapshot(const std::string& name) {
+    const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
+    if (!dir) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    std::string path = std::string(dir) + "/" + name + ".png";
+    if (kit::headlessSavePng(path)) std::printf("canvas saved as %s\n", path.c_str());
+}
+
+inline void saveSnapshotIfFailed() {
+    if (::testing::Test::HasFailure()) saveSnapshot(currentTestName());
+}
+
+inline int pixel(int x, int y) { return kit::canvas.pixels[y][x]; }
+
+// A box of one colour drawn as the game draws one: bar in that colour.
+inline void fillBox(int colour, int left, int top, int right, int bottom) {
+    setcolor(colour);
+    setfillstyle(SOLID_FILL, colour);
+    bar(left, top, right, bottom);
+}
+
+// Pixels of one colour in left <= x < right, top <= y < bottom.
+inline int countPixels(int colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) n += pixel(x, y) == colour;
+    }
+    return n;
+}
+
+inline bool allPixels(int colour, int left, int top, int right, int bottom) {
+    return countPixels(colour, left, top, right, bottom) == (right - left) * (bottom - top);
+}
+
+// Every pixel of the canvas that does not hold `colour`, as (x, y).
+inline std::vector<std::pair<int, int>> pixelsNot(int colour) {
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < kit::HEIGHT; ++y) {
+        for (int x = 0; x < kit::WIDTH; ++x) {
+            if (pixel(x, y) != colour) out.emplace_back(x, y);
+        }
+    }
+    return out;
+}
 
 namespace pixels {
 
@@ -87,13 +146,7 @@ inline ::testing::AssertionResult regionIs(int colour, const kit::Rect& r) {
 }
 
 inline int countColour(int colour, const kit::Rect& r) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            n += kit::canvas.pixels[y][x] == colour;
-        }
-    }
-    return n;
+    return countPixels(colour, r.left, r.top, r.right, r.bottom);
 }
 
 constexpr kit::Rect WHOLE{0, 0, kit::WIDTH, kit::HEIGHT};

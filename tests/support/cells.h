@@ -1,0 +1,104 @@
+// The playfield as tests read and lay it: which codes are cookies and which
+// stop the head, the spawn region, counts over the grid, where a cell sits
+// on the canvas, a cleared and bordered field, a whole level laid the way a
+// game setup lays it, and the rand() sequence that a seed gives, for
+// replaying the draws independently.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "graphics/headless.h"
+#include "playfield/playfield.h"
+
+constexpr bool isCookie(std::int32_t code) {
+    return code == CELL_COOKIE || code == CELL_FAST_COOKIE || code == CELL_LIFE_COOKIE ||
+           code == CELL_AUTO_COOKIE || code == CELL_MORE_COOKIE || code == CELL_BUST_COOKIE;
+}
+
+// Obstacles and body: what a Bust charge lets the head through.
+constexpr bool bustable(std::int32_t code) {
+    return code == CELL_OBSTACLE || code == CELL_BODY || code == CELL_BUST_BODY;
+}
+
+// What ends a life when the head enters it without a Bust charge.
+constexpr bool blocks(std::int32_t code) { return code == CELL_BORDER || bustable(code); }
+
+// Cookies land only on rows 2-33, columns 2-58.
+constexpr bool inSpawnRegion(int row, int col) {
+    return row >= 2 && row <= 33 && col >= 2 && col <= 58;
+}
+
+// Top-left pixel of a cell.
+constexpr int cellX(int col) { return 20 + 10 * col; }
+constexpr int cellY(int row) { return 100 + 10 * row; }
+
+inline int countCells(std::int32_t code) {
+    int n = 0;
+    for (auto& row : playfield) {
+        for (std::int32_t c : row) n += c == code;
+    }
+    return n;
+}
+
+inline int countCookies() {
+    int n = 0;
+    for (auto& row : playfield) {
+        for (std::int32_t c : row) n += isCookie(c);
+    }
+    return n;
+}
+
+// An empty field inside a fresh border, as a game shows it before the level
+// is laid out.
+inline void blankField() {
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) paintCell(r, c, CELL_EMPTY);
+    }
+    drawBorder();
+}
+
+namespace grid {
+
+// A freshly opened kit and a blank field, as at the start of a game setup.
+inline void clearField() {
+    kit::headlessReset();
+    blankField();
+}
+
+// The level of one game, laid as a game setup lays it.
+inline void buildLevel(unsigned seed) {
+    kit::headlessReset();
+    std::srand(seed);
+    ::buildLevel();
+}
+
+// The first n numbers rand() gives after srand(seed); leaves rand() seeded
+// the same way again, so the code under test sees the same sequence.
+struct Tape {
+    std::vector<int> numbers;
+    std::size_t used = 0;
+    int next() { return numbers.at(used++); }
+};
+
+inline Tape tapeFor(unsigned seed, std::size_t n) {
+    Tape t;
+    std::srand(seed);
+    for (std::size_t i = 0; i < n; ++i) t.numbers.push_back(std::rand());
+    std::srand(seed);
+    return t;
+}
+
+struct Grid {
+    std::int32_t at[ROWS][COLS];
+};
+
+inline Grid copyField() {
+    Grid g;
+    std::memcpy(g.at, playfield, sizeof g.at);
+    return g;
+}
+
+}  // namespace grid
