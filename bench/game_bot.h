@@ -6,6 +6,7 @@
 #include "game/game_state.h"
 #include "graphics/keyqueue.h"
 #include "playfield/playfield.h"
+#include "support/cells.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,12 +24,6 @@ struct Step {
 constexpr Step STEPS[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 constexpr Direction STEER_ORDER[4] = {DIR_UP, DIR_RIGHT, DIR_DOWN, DIR_LEFT};
 constexpr char KEYS[4] = {'8', '2', '4', '6'};
-
-inline bool bodyOrObstacle(std::int32_t code) {
-    return code == CELL_OBSTACLE || code == CELL_BODY || code == CELL_BUST_BODY;
-}
-
-inline bool blocks(std::int32_t code) { return code == CELL_BORDER || bodyOrObstacle(code); }
 
 inline std::int32_t ahead(int row, int col, Direction d) {
     return cellAt(row + STEPS[d].dRow, col + STEPS[d].dCol);
@@ -68,7 +63,7 @@ inline int room(int row, int col, const Plan& from, int cap) {
 inline Plan predict(const GameState& s) {
     Direction d = s.direction;
     std::int32_t code = ahead(s.headRow, s.headCol, d);
-    bool steer = code == CELL_BORDER || (bodyOrObstacle(code) && s.bustMeter.isEmpty());
+    bool steer = code == CELL_BORDER || (bustable(code) && s.bustMeter.isEmpty());
     if (steer && !s.autoMeter.isEmpty()) {
         for (Direction t : STEER_ORDER) {
             if (!blocks(ahead(s.headRow, s.headCol, t))) {
@@ -79,7 +74,7 @@ inline Plan predict(const GameState& s) {
     }
     Plan p{false, s.headRow + STEPS[d].dRow, s.headCol + STEPS[d].dCol, d};
     std::int32_t entered = cellAt(p.row, p.col);
-    p.crash = entered == CELL_BORDER || (bodyOrObstacle(entered) && s.bustMeter.isEmpty());
+    p.crash = entered == CELL_BORDER || (bustable(entered) && s.bustMeter.isEmpty());
     return p;
 }
 

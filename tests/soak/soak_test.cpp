@@ -12,6 +12,9 @@
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
 #include "playfield/playfield.h"
+#include "support/canvas_checks.h"
+#include "support/cell_looks.h"
+#include "support/cells.h"
 
 #include <gtest/gtest.h>
 
@@ -47,23 +50,8 @@ constexpr Typing TYPINGS[] = {
 
 constexpr char STEERING[] = {'8', '2', '5', '4', '6', ',', '.', 'b'};
 
-// Outer and core colour of each code, as the cell table gives them; -1 marks
-// a value that is not a cell code. CELL_CRASH (4) is a cross, checked apart.
-struct Look {
-    int outer;
-    int core;
-};
-constexpr Look LOOKS[14] = {
-    {BLACK, BLACK}, {YELLOW, YELLOW}, {LIGHTGREEN, LIGHTGREEN},
-    {RED, RED},     {RED, -1},        {-1, -1},
-    {RED, BROWN},   {WHITE, RED},     {YELLOW, RED},
-    {CYAN, RED},    {BLUE, RED},      {GREEN, GREEN},
-    {-1, -1},       {BLUE, BLUE},
-};
-
-bool isCellCode(std::int32_t code) { return code >= 0 && code < 14 && LOOKS[code].outer >= 0; }
-
-int px(int x, int y) { return kit::canvas.pixels[y][x]; }
+// A known cell code: one of the table of looks, or the crash cross.
+bool isCellCode(std::int32_t code) { return code == CELL_CRASH || lookOf(code); }
 
 std::string at(int row, int col) {
     return "(" + std::to_string(row) + ", " + std::to_string(col) + ")";
@@ -75,7 +63,7 @@ bool stripShows(int top, int colour, int units) {
     const int end = 200 + 20 * units;
     for (int y = top; y < top + 20; ++y) {
         for (int x = 200; x < 600; ++x) {
-            if (px(x, y) != (x < end ? colour : BLACK)) return false;
+            if (pixel(x, y) != (x < end ? colour : BLACK)) return false;
         }
     }
     return true;
@@ -89,16 +77,16 @@ std::string violation(const GameState& s) {
             if (!isCellCode(code)) {
                 return "cell " + at(row, col) + " holds " + std::to_string(code);
             }
-            const int x = 20 + 10 * col, y = 100 + 10 * row;
+            const int x = cellX(col), y = cellY(row);
             bool shows;
             if (code == CELL_CRASH) {
-                shows = px(x + 1, y + 1) == RED && px(x + 8, y + 8) == RED &&
-                        px(x + 9, y + 1) == RED && px(x + 2, y + 8) == RED;
+                shows = pixel(x + 1, y + 1) == RED && pixel(x + 8, y + 8) == RED &&
+                        pixel(x + 9, y + 1) == RED && pixel(x + 2, y + 8) == RED;
             } else {
-                const Look& look = LOOKS[code];
-                shows = px(x, y) == look.outer && px(x + 9, y + 9) == look.outer &&
-                        px(x + 9, y) == look.outer && px(x + 3, y + 3) == look.core &&
-                        px(x + 6, y + 6) == look.core;
+                const CellLook& look = *lookOf(code);
+                shows = pixel(x, y) == look.outer && pixel(x + 9, y + 9) == look.outer &&
+                        pixel(x + 9, y) == look.outer && pixel(x + 3, y + 3) == look.core &&
+                        pixel(x + 6, y + 6) == look.core;
             }
             if (!shows) {
                 return "cell " + at(row, col) + " holds " + std::to_string(code) +
@@ -227,11 +215,7 @@ private:
         }
     }
 
-    static bool blocked(int row, int col) {
-        const std::int32_t code = cellAt(row, col);
-        return code == CELL_BORDER || code == CELL_OBSTACLE || code == CELL_BODY ||
-               code == CELL_BUST_BODY;
-    }
+    static bool blocked(int row, int col) { return blocks(cellAt(row, col)); }
 
     // Free cells reachable from (row, col) without passing the cell the head
     // is about to take, up to a limit.

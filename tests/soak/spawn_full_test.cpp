@@ -6,6 +6,7 @@
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
 #include "playfield/playfield.h"
+#include "support/cells.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,6 @@ namespace {
 constexpr int FIRST_ROW = 2, LAST_ROW = 33, FIRST_COL = 2, LAST_COL = 58;
 constexpr int TURNS = 400;
 constexpr unsigned HANG_SECONDS = 20;
-
-bool inSpawnRegion(int row, int col) {
-    return row >= FIRST_ROW && row <= LAST_ROW && col >= FIRST_COL && col <= LAST_COL;
-}
-
-bool isCookie(std::int32_t code) {
-    return code == CELL_COOKIE || (code >= CELL_FAST_COOKIE && code <= CELL_BUST_COOKIE);
-}
 
 extern "C" void hung(int) {
     const char msg[] = "spawn region full: a turn did not return, the game hangs\n";

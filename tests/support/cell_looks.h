@@ -26,3 +26,12 @@ constexpr CellLook CELL_LOOKS[] = {
     {CELL_BORDER, GREEN, GREEN},
     {CELL_BUST_BODY, BLUE, BLUE},
 };
+
+// The look of a code, or nullptr for a value that shows as no two squares
+// (the crash cross, or no cell code at all).
+constexpr const CellLook* lookOf(std::int32_t code) {
+    for (const CellLook& look : CELL_LOOKS) {
+        if (look.code == code) return &look;
+    }
+    return nullptr;
+}

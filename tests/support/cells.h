@@ -1,8 +1,7 @@
 // The playfield as tests read and lay it: which codes are cookies and which
 // stop the head, the spawn region, counts over the grid, where a cell sits
-// on the canvas, a cleared and bordered field, a whole level laid the way a
-// game setup lays it, and the rand() sequence that a seed gives, for
-// replaying the draws independently.
+// on the canvas, a blank bordered field, and the rand() sequence that a seed
+// gives, for replaying the draws independently.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/headless.h"
 #include "playfield/playfield.h"
 
 constexpr bool isCookie(std::int32_t code) {
@@ -61,19 +59,6 @@ inline void blankField() {
 }
 
 namespace grid {
-
-// A freshly opened kit and a blank field, as at the start of a game setup.
-inline void clearField() {
-    kit::headlessReset();
-    blankField();
-}
-
-// The level of one game, laid as a game setup lays it.
-inline void buildLevel(unsigned seed) {
-    kit::headlessReset();
-    std::srand(seed);
-    ::buildLevel();
-}
 
 // The first n numbers rand() gives after srand(seed); leaves rand() seeded
 // the same way again, so the code under test sees the same sequence.

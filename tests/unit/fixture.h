@@ -1,6 +1,7 @@
 // The headless kit freshly opened for every test, with a PNG of the canvas
 // when a test fails; for game tests also a fixed seed, a cleared grid, a key
-// script and a life in progress on a blank field.
+// script and a life in progress on a blank field; a cleared field and a whole
+// level laid the way a game setup lays it.
 #pragma once
 
 #include "support/canvas_checks.h"
@@ -17,6 +18,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace grid {
+
+// A freshly opened kit and a blank field, as at the start of a game setup.
+inline void clearField() {
+    kit::headlessReset();
+    blankField();
+}
+
+// The level of one game, laid as a game setup lays it.
+inline void buildLevel(unsigned seed) {
+    kit::headlessReset();
+    std::srand(seed);
+    ::buildLevel();
+}
+
+}  // namespace grid
 
 class KitTest : public ::testing::Test {
 protected:

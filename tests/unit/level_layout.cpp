@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "support/cells.h"
+#include "fixture.h"
 
 namespace {
 

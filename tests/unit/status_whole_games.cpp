@@ -16,9 +16,9 @@
 
 #include "display/screens.h"
 #include "display/status.h"
+#include "fixture.h"
 #include "game/game_state.h"
 #include "support/canvas_checks.h"
-#include "support/cells.h"
 
 namespace {
 
