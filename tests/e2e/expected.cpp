@@ -7,6 +7,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
+#include "support/picture_diff.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,28 +15,8 @@
 
 namespace e2e {
 
-const Rgb COLOURS[16] = {
-    {0, 0, 0},       {0, 0, 255},     {0, 255, 0},    {0, 255, 255},
-    {255, 0, 0},     {255, 0, 255},   {165, 42, 42},  {211, 211, 211},
-    {47, 79, 79},    {173, 216, 230}, {32, 178, 170}, {224, 255, 255},
-    {240, 128, 128}, {219, 112, 147}, {255, 255, 0},  {255, 255, 255},
-};
-
 xsession::RgbImage Screen::image() const {
-    xsession::RgbImage out;
-    out.width = 640;
-    out.height = 480;
-    out.rgb.resize(640 * 480 * 3);
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const Rgb& c = COLOURS[pixels[y][x] & 15];
-            std::uint8_t* p = &out.rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-        }
-    }
-    return out;
+    return xsession::fromColourNumbers(&pixels[0][0], 640, 480);
 }
 
 namespace {

@@ -4,19 +4,13 @@
 #pragma once
 
 #include "playfield/playfield.h"
+#include "support/colour_table.h"
 #include "support/xwd_image.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace e2e {
-
-// The colour table as RGB, by colour number.
-struct Rgb {
-    std::uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-extern const Rgb COLOURS[16];
 
 // A whole window's picture in colour numbers, and the grid behind it.
 struct Screen {

@@ -2,6 +2,8 @@
 #include "game_window.h"
 
 #include "support/cell_looks.h"
+#include "support/picture_diff.h"
+#include "support/test_name.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -152,25 +154,7 @@ bool allOf(const RgbImage& image, int colour, int left, int top, int right, int 
 
 int differences(const RgbImage& got, const Screen& want, int left, int top, int right, int bottom,
                 std::string* first) {
-    if (got.width != 640 || got.height != 480) {
-        *first = "a capture of " + std::to_string(got.width) + " x " + std::to_string(got.height);
-        return (right - left) * (bottom - top);
-    }
-    int n = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const Rgb g = pixel(got, x, y);
-            const Rgb w = COLOURS[want.pixels[y][x] & 15];
-            if (g == w) continue;
-            if (n++ == 0) {
-                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
-                         std::to_string(g.r) + "," + std::to_string(g.g) + "," +
-                         std::to_string(g.b) + " instead of " + std::to_string(w.r) + "," +
-                         std::to_string(w.g) + "," + std::to_string(w.b);
-            }
-        }
-    }
-    return n;
+    return xsession::differences(got, want.image(), left, top, right, bottom, first);
 }
 
 std::int32_t cellShown(const RgbImage& image, int row, int col) {
@@ -207,17 +191,7 @@ int headOnRowOne(const RgbImage& image) {
 }
 
 void keep(const RgbImage& image, const std::string& what) {
-    const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
-    if (!dir) dir = QUORVEL_DEFAULT_SNAPSHOTS;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "e2e";
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    const std::string path = std::string(dir) + "/" + name + "." + what + ".png";
-    if (xsession::savePng(image, path)) std::printf("picture kept as %s\n", path.c_str());
+    xsession::keepPicture(image, currentTestName("e2e") + "." + what, QUORVEL_DEFAULT_SNAPSHOTS);
 }
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
+#include "support/test_name.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// "<suite>.<test>" of the running test, usable as a file name.
-inline std::string currentTestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-        if (c == '/') c = '_';
-    }
-    return name;
-}
 
 // Writes the canvas to <QUORVEL_SNAPSHOT_DIR>/<name>.png when that is set.
 inline void saveSnapshot(const std::string& name) {

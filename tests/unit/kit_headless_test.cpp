@@ -146,9 +146,9 @@ TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
     for (int c = 0; c < 16; ++c) {
         for (int y : {0, 239, 479}) {
             const png_byte* px = &rgb[(static_cast<std::size_t>(y) * 640 + c * 40 + 20) * 3];
-            EXPECT_EQ(px[0], COLOUR_TABLE[c][0]) << "colour " << c;
-            EXPECT_EQ(px[1], COLOUR_TABLE[c][1]) << "colour " << c;
-            EXPECT_EQ(px[2], COLOUR_TABLE[c][2]) << "colour " << c;
+            EXPECT_EQ(px[0], COLOURS[c].r) << "colour " << c;
+            EXPECT_EQ(px[1], COLOURS[c].g) << "colour " << c;
+            EXPECT_EQ(px[2], COLOURS[c].b) << "colour " << c;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
+#include "support/picture_diff.h"
 #include "support/x_session.h"
 #include "test_picture.h"
 
@@ -36,20 +37,7 @@ xsession::XvfbSession& xserver() {
 
 // The canvas as the window must show it, through the colour table.
 xsession::RgbImage expectedWindow() {
-    xsession::RgbImage image;
-    image.width = kit::WIDTH;
-    image.height = kit::HEIGHT;
-    image.rgb.resize(kit::WIDTH * kit::HEIGHT * 3);
-    for (int y = 0; y < kit::HEIGHT; ++y) {
-        for (int x = 0; x < kit::WIDTH; ++x) {
-            const auto& rgb = COLOUR_TABLE[kit::canvas.pixels[y][x]];
-            std::uint8_t* out = &image.rgb[(static_cast<std::size_t>(y) * kit::WIDTH + x) * 3];
-            out[0] = static_cast<std::uint8_t>(rgb[0]);
-            out[1] = static_cast<std::uint8_t>(rgb[1]);
-            out[2] = static_cast<std::uint8_t>(rgb[2]);
-        }
-    }
-    return image;
+    return xsession::fromColourNumbers(&kit::canvas.pixels[0][0], kit::WIDTH, kit::HEIGHT);
 }
 
 xsession::RgbImage headlessPicture(bool withChange) {
@@ -59,39 +47,6 @@ xsession::RgbImage headlessPicture(bool withChange) {
     drawTestPicture();
     if (withChange) drawTestChange();
     return expectedWindow();
-}
-
-// Pixels that differ, with the first one described in *first.
-int differences(const xsession::RgbImage& got, const xsession::RgbImage& want, std::string* first) {
-    if (got.width != want.width || got.height != want.height) {
-        *first = "size " + std::to_string(got.width) + "x" + std::to_string(got.height);
-        return want.width * want.height;
-    }
-    int n = 0;
-    for (int y = 0; y < want.height; ++y) {
-        for (int x = 0; x < want.width; ++x) {
-            const std::uint8_t* g = got.at(x, y);
-            const std::uint8_t* w = want.at(x, y);
-            if (g[0] == w[0] && g[1] == w[1] && g[2] == w[2]) continue;
-            if (n++ == 0) {
-                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
-                         std::to_string(g[0]) + "," + std::to_string(g[1]) + "," +
-                         std::to_string(g[2]) + " instead of " + std::to_string(w[0]) + "," +
-                         std::to_string(w[1]) + "," + std::to_string(w[2]);
-            }
-        }
-    }
-    return n;
-}
-
-void keepForLooking(const xsession::RgbImage& got, const xsession::RgbImage& want,
-                    const std::string& name) {
-    const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
-    if (!dir) return;
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
-    xsession::savePng(got, std::string(dir) + "/" + name + ".window.png");
-    xsession::savePng(want, std::string(dir) + "/" + name + ".canvas.png");
 }
 
 class KitWindow : public ::testing::Test {
@@ -127,11 +82,12 @@ protected:
         auto deadline = Clock::now() + Millis(5000);
         do {
             got = xserver().capture(window);
-            wrong = differences(got, want, &first);
+            wrong = xsession::differences(got, want, &first);
             if (wrong == 0) return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(Millis(50));
         } while (Clock::now() < deadline);
-        keepForLooking(got, want, name);
+        xsession::keepPicture(got, name + ".window");
+        xsession::keepPicture(want, name + ".canvas");
         return ::testing::AssertionFailure()
                << wrong << " pixels differ from the canvas; first " << first;
     }
