@@ -77,6 +77,27 @@ protected:
         state.roundActive = true;
     }
 
+    // A life just begun: not crashed, the head on the start cell heading
+    // right, every Trail slot cleared with the head index 30 slots ahead of
+    // the tail, Length 30 and five Auto charges.
+    void expectFreshLife() const {
+        EXPECT_FALSE(state.crashed);
+        EXPECT_EQ(state.headRow, 1);
+        EXPECT_EQ(state.headCol, 0);
+        EXPECT_EQ(state.direction, DIR_RIGHT);
+        EXPECT_EQ(state.headIndex, 30);
+        EXPECT_EQ(state.tailIndex, 0);
+        EXPECT_EQ(state.lengthCounter, 30);
+        EXPECT_EQ(state.autoMeter.charges(), 5);
+        for (int i = 0; i < TRAIL_SIZE; ++i) {
+            if (state.trailRows[i] != 0 || state.trailCols[i] != 0) {
+                ADD_FAILURE() << "Trail slot " << i << " holds (" << state.trailRows[i] << ", "
+                              << state.trailCols[i] << ")";
+                break;
+            }
+        }
+    }
+
     // Runs the program until the key script runs dry; true if it stopped there.
     bool runUntilKeysRunOut() {
         try {

@@ -41,21 +41,11 @@ TEST_F(Setup, StartsAFreshGameWhateverTheLastOneLeft) {
         // The start key is only consumed: it neither quits nor steers.
         EXPECT_EQ(kit::headlessPendingKeys(), 0);
         EXPECT_TRUE(state.roundActive);
-        EXPECT_EQ(state.direction, DIR_RIGHT);
-        EXPECT_EQ(state.headRow, 1);
-        EXPECT_EQ(state.headCol, 0);
-        EXPECT_EQ(state.headIndex, 30);
-        EXPECT_EQ(state.tailIndex, 0);
-        EXPECT_EQ(state.lengthCounter, 30);
+        expectFreshLife();
         EXPECT_EQ(state.lives, 3);
         EXPECT_EQ(state.turnDelay, 160);
-        EXPECT_FALSE(state.crashed);
         EXPECT_EQ(score, 0);
         EXPECT_EQ(state.bustMeter.charges(), 0);
-        EXPECT_EQ(state.autoMeter.charges(), 5);
-        for (int i = 0; i < TRAIL_SIZE; ++i) {
-            ASSERT_TRUE(state.trailRows[i] == 0 && state.trailCols[i] == 0) << i;
-        }
 
         // A fresh level: wall, obstacles below row 3, 24 cookies off row 1, nothing else.
         EXPECT_EQ(countCells(CELL_BORDER), 190);

@@ -111,22 +111,11 @@ TEST_F(Trail, CrashWithLivesLeftWipesTheLifeAndRedrawsBorderAndMeters) {
 
     EXPECT_EQ(kit::headlessPendingKeys(), 0);
     EXPECT_EQ(kit::headlessNowMs() - before, 160);
-    EXPECT_FALSE(state.crashed);
     EXPECT_TRUE(state.roundActive);
+    expectFreshLife();
     EXPECT_EQ(state.lives, 2);
-    EXPECT_EQ(state.headRow, 1);
-    EXPECT_EQ(state.headCol, 0);
-    EXPECT_EQ(state.direction, DIR_RIGHT);
-    EXPECT_EQ(state.headIndex, 30);
-    EXPECT_EQ(state.tailIndex, 0);
-    EXPECT_EQ(state.lengthCounter, 30);
     EXPECT_EQ(state.turnDelay, 160);
-    EXPECT_EQ(state.autoMeter.charges(), 5);
     EXPECT_EQ(state.bustMeter.charges(), 3);
-    for (int i = 0; i < TRAIL_SIZE; ++i) {
-        ASSERT_EQ(state.trailRows[i], 0) << i;
-        ASSERT_EQ(state.trailCols[i], 0) << i;
-    }
     for (int col = 1; col < COLS - 1; ++col) EXPECT_EQ(playfield[1][col], CELL_EMPTY) << col;
     EXPECT_EQ(playfield[2][5], CELL_MORE_COOKIE);
     EXPECT_EQ(countCells(CELL_BORDER), 190);
@@ -177,21 +166,11 @@ TEST_F(Trail, RestartEmptiesEveryWrittenSlotAndReadsTheAnswerKeyByKey) {
 
         EXPECT_EQ(state.roundActive, c.roundActive);
         EXPECT_EQ(kit::headlessPendingKeys(), c.keysLeft);
-        EXPECT_FALSE(state.crashed);
+        expectFreshLife();
         EXPECT_EQ(state.lives, 2);
-        EXPECT_EQ(state.headRow, 1);
-        EXPECT_EQ(state.headCol, 0);
-        EXPECT_EQ(state.direction, DIR_RIGHT);
-        EXPECT_EQ(state.headIndex, 30);
-        EXPECT_EQ(state.tailIndex, 0);
-        EXPECT_EQ(state.lengthCounter, 30);
-        EXPECT_EQ(state.autoMeter.charges(), 5);
         EXPECT_EQ(state.bustMeter.charges(), 4);
         EXPECT_EQ(countCells(CELL_EMPTY), 34 * 59);
         EXPECT_EQ(countCells(CELL_BORDER), 190);
         EXPECT_TRUE(allPixels(BLACK, cellX(1), cellY(1), cellX(60), cellY(35)));
-        for (int i = 0; i < TRAIL_SIZE; ++i) {
-            ASSERT_TRUE(state.trailRows[i] == 0 && state.trailCols[i] == 0) << i;
-        }
     }
 }

@@ -25,19 +25,23 @@ TEST_F(KitKeys, KbhitRemovesNothing) {
     EXPECT_FALSE(kbhit());
 }
 
-TEST_F(KitKeys, AFullQueueDropsItsOldestKey) {
-    // 300 keys arrive during one delay: the first 45 are pushed out.
-    for (int i = 0; i < 300; ++i) kit::headlessKeyAt(5, i % 256);
-    delay(10);
-    EXPECT_EQ(kit::keysCount(), kit::KEY_QUEUE_CAPACITY);
-    for (int i = 45; i < 300; ++i) ASSERT_EQ(getch(), i % 256) << "key " << i;
-    EXPECT_FALSE(kbhit());
-}
-
-TEST_F(KitKeys, ExactlyTwoHundredFiftyFiveKeysAllStay) {
-    for (int i = 0; i < 255; ++i) kit::headlessKeyAt(5, 'a' + i % 26);
-    delay(10);
-    for (int i = 0; i < 255; ++i) ASSERT_EQ(getch(), 'a' + i % 26) << "key " << i;
+TEST_F(KitKeys, AtMost255KeysWaitAndAFullQueueDropsItsOldest) {
+    struct Case {
+        int arriving, kept;
+    };
+    // Up to 255 all stay; each key beyond pushes out the oldest waiting one.
+    for (Case c : {Case{254, 254}, Case{255, 255}, Case{256, 255}, Case{300, 255}}) {
+        SCOPED_TRACE(::testing::Message() << c.arriving << " keys arriving");
+        SetUp();
+        // They all arrive during one delay.
+        for (int i = 0; i < c.arriving; ++i) kit::headlessKeyAt(5, i % 256);
+        delay(10);
+        EXPECT_EQ(kit::keysCount(), c.kept);
+        for (int i = c.arriving - c.kept; i < c.arriving; ++i) {
+            ASSERT_EQ(getch(), i % 256) << "key " << i;
+        }
+        EXPECT_FALSE(kbhit());
+    }
 }
 
 TEST_F(KitKeys, EveryCodeFromZeroTo255PassesUnchanged) {
