@@ -183,6 +183,62 @@ bool crossShown(const RgbImage& image, int row, int col) {
     return true;
 }
 
+namespace {
+
+bool bodyShown(const RgbImage& image, int row, int col) {
+    const std::int32_t code = cellShown(image, row, col);
+    return code == CELL_BODY || code == CELL_BUST_BODY;
+}
+
+// Body cells of `later` that `earlier` does not show as body.
+int newBodyCells(const RgbImage& earlier, const RgbImage& later) {
+    int n = 0;
+    for (int row = 1; row < ROWS - 1; ++row) {
+        for (int col = 1; col < COLS - 1; ++col)
+            n += bodyShown(later, row, col) && !bodyShown(earlier, row, col);
+    }
+    return n;
+}
+
+}  // namespace
+
+HeadRun watchHead(GameWindow& game, int cells, Millis timeout) {
+    HeadRun run;
+    const auto deadline = Clock::now() + timeout;
+    // The moment of a capture: halfway through taking it.
+    auto capture = [&](RgbImage& img) {
+        const auto before = Clock::now();
+        img = game.capture();
+        ++run.captures;
+        return before + (Clock::now() - before) / 2;
+    };
+    RgbImage last;
+    capture(last);
+    run.firstHead = run.lastHead = headOnRowOne(last);
+    bool moving = false;
+    Clock::time_point start{};
+    while (run.cells < cells && Clock::now() < deadline) {
+        RgbImage img;
+        const auto at = capture(img);
+        const int entered = newBodyCells(last, img);
+        const int head = headOnRowOne(img);
+        if (head < run.lastHead) run.alongRowOne = false;
+        run.lastHead = head;
+        run.gained += entered;
+        if (entered > 0) {
+            if (moving) {
+                run.cells += entered;
+                run.ms = std::chrono::duration<double, std::milli>(at - start).count();
+            } else {
+                moving = true;
+                start = at;
+            }
+        }
+        last = std::move(img);
+    }
+    return run;
+}
+
 int headOnRowOne(const RgbImage& image) {
     for (int col = COLS - 2; col >= 1; --col) {
         if (cellShown(image, 1, col) == CELL_BODY) return col;

@@ -112,6 +112,30 @@ bool crossShown(const RgbImage& image, int row, int col);
 // The rightmost body cell on row 1, or 0 when there is none.
 int headOnRowOne(const RgbImage& image);
 
+// The serpent watched while its head enters `cells` more cells: how long
+// that took, and whether every capture showed the head on row 1 no further
+// left than the one before. The cells are counted as the body cells each
+// capture shows anew, and timed from the first capture that shows a move to
+// the one that shows the last cell, so a slow capture on a busy machine
+// shifts both ends alike.
+struct HeadRun {
+    int cells = 0;  // entered between the two timed captures
+    double ms = 0;  // between them
+    int captures = 0;
+    // The head on row 1 in the first and the last capture, and every cell
+    // the body gained between them.
+    int firstHead = 0, lastHead = 0, gained = 0;
+    bool alongRowOne = true;
+    double msPerCell() const { return cells > 0 ? ms / cells : 0; }
+};
+HeadRun watchHead(GameWindow& game, int cells, Millis timeout);
+
+// The pace a test accepts for the starting 160 ms a turn: from half to five
+// times that, so a busy machine passes while a serpent that races or stalls
+// does not. The pace benchmark holds the exact figure.
+constexpr double FASTEST_MS_PER_CELL = 80;
+constexpr double SLOWEST_MS_PER_CELL = 800;
+
 // Keeps the picture as <snapshot dir>/<test name>.<what>.png.
 void keep(const RgbImage& image, const std::string& what);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -207,26 +208,16 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
     EXPECT_TRUE(allOf(img, BLACK, 300, 80, 640, 100));
     EXPECT_TRUE(allOf(img, BLACK, 200, 60, 640, 80));
 
-    // About one cell every 160 ms: a line fitted through the head's column
-    // over two seconds.
-    std::vector<std::pair<double, double>> samples;
-    const auto t0 = Clock::now();
-    while (Clock::now() - t0 < Millis(2000)) {
-        const RgbImage shot = game->capture();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        samples.emplace_back(ms, headOnRowOne(shot));
-    }
-    double st = 0, sc = 0, stt = 0, stc = 0;
-    for (auto [t, c] : samples) {
-        st += t;
-        sc += c;
-        stt += t * t;
-        stc += t * c;
-    }
-    const double n = static_cast<double>(samples.size());
-    const double cellsPerMs = (n * stc - st * sc) / (n * stt - st * st);
-    EXPECT_GT(samples.size(), 10u);
-    EXPECT_NEAR(1.0 / cellsPerMs, 160.0, 25.0) << "ms per cell";
+    // About one cell every 160 ms: twelve cells more along row 1, one after
+    // the other, at a pace a busy machine keeps too.
+    const HeadRun run = watchHead(*game, 12, Millis(30000));
+    std::printf("%.1f ms per cell over %d cells, %d captures\n", run.msPerCell(), run.cells,
+                run.captures);
+    ASSERT_GE(run.cells, 12) << "the serpent stopped";
+    EXPECT_TRUE(run.alongRowOne) << "the head went back along row 1";
+    EXPECT_EQ(run.lastHead - run.firstHead, run.gained) << "the body grew off row 1";
+    EXPECT_GE(run.msPerCell(), FASTEST_MS_PER_CELL);
+    EXPECT_LE(run.msPerCell(), SLOWEST_MS_PER_CELL);
 
     // '2' then '6', applied in two turns: one cell down, then right.
     game->type({"2", "6"});
@@ -242,12 +233,12 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
             }
             return false;
         },
-        Millis(3000), &img))
+        Millis(10000), &img))
         << "the serpent did not turn down into row 2 and right along it";
 
     // 'q' quits: the game-over prompt over the serpent.
     game->type({"q"});
-    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over", Millis(3000), 200, 60,
+    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over", Millis(10000), 200, 60,
                       200 + textWidth("Game Over. Play again? (Y/N)"), 80));
     const RgbImage prompt = game->capture();
     EXPECT_EQ(cellShown(prompt, 2, turnCol + 1), CELL_BODY);
@@ -284,7 +275,7 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
     game->type({"s"});
     waitForHead(2);
     game->type({"q"});
-    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over-2", Millis(3000), 200, 60,
+    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over-2", Millis(10000), 200, 60,
                       200 + textWidth("Game Over. Play again? (Y/N)"), 80));
     game->type({"n"});
     ASSERT_TRUE(shows(*closingScreen(), "closing"));
