@@ -6,17 +6,13 @@
 #include "game_window.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
-#include <thread>
 
 namespace e2e {
 namespace {
@@ -28,70 +24,47 @@ class OddServer {
 public:
     OddServer(const std::vector<std::string>& extra, bool withCookie) {
         ServerStartLock oneAtATime;
-        for (int n = FIRST_DISPLAY; n <= LAST_DISPLAY && !server_; ++n) {
-            if (taken(n)) continue;
-            const std::string name = ":" + std::to_string(n);
-            std::vector<std::string> argv{"Xvfb", name, "-nolisten", "tcp", "-terminate"};
-            argv.insert(argv.end(), extra.begin(), extra.end());
-            if (withCookie) {
-                cookieFile_ =
-                    "/tmp/quorvel-e2e-auth-" + std::to_string(getpid()) + "-" + std::to_string(n);
-                std::random_device random;
-                char hex[33];
-                for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", random() & 255);
-                auto r = xsession::run({"xauth", "-q", "-f", cookieFile_, "add", name, ".", hex},
-                                       xsession::Environment::inherited(), Millis(10000));
-                if (!r.status.exited || r.status.code != 0)
-                    throw std::runtime_error("xauth failed: " + r.err);
-                argv.insert(argv.end(), {"-auth", cookieFile_});
-            }
-            auto server =
-                std::make_unique<xsession::ChildProcess>(argv, xsession::Environment::inherited());
-            if (ready(n, *server)) {
-                server_ = std::move(server);
-                display_ = name;
-            }
-        }
-        if (!server_) throw std::runtime_error("no Xvfb could be started for the test");
+        server_ = xsession::startXvfb(
+            FIRST_DISPLAY, LAST_DISPLAY,
+            [&](const std::string& name) {
+                std::vector<std::string> args{"-nolisten", "tcp", "-terminate"};
+                args.insert(args.end(), extra.begin(), extra.end());
+                if (withCookie) {
+                    if (!cookieFile_.empty()) std::remove(cookieFile_.c_str());
+                    cookieFile_ =
+                        "/tmp/quorvel-e2e-auth-" + std::to_string(getpid()) + "-" + name.substr(1);
+                    addCookie(name);
+                    args.insert(args.end(), {"-auth", cookieFile_});
+                }
+                return args;
+            },
+            // Up when its socket is there: a client without the cookie could
+            // not tell more.
+            [](const std::string& name) {
+                return std::filesystem::exists("/tmp/.X11-unix/X" + name.substr(1));
+            });
     }
 
     ~OddServer() {
-        if (server_) {
-            server_->signal(SIGTERM);
-            if (!server_->wait(Millis(3000))) server_->signal(SIGKILL);
-        }
+        if (server_.process) xsession::stopXvfb(*server_.process);
         if (!cookieFile_.empty()) std::remove(cookieFile_.c_str());
     }
 
-    const std::string& display() const { return display_; }
+    const std::string& display() const { return server_.display; }
 
 private:
-    static long lockOwner(int n) {
-        std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
-        long pid = 0;
-        if (lock) lock >> pid;
-        return pid;
+    // A random cookie for the display in the cookie file.
+    void addCookie(const std::string& name) {
+        std::random_device random;
+        char hex[33];
+        for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", random() & 255);
+        auto r = xsession::run({"xauth", "-q", "-f", cookieFile_, "add", name, ".", hex},
+                               xsession::Environment::inherited(), Millis(10000));
+        if (!r.status.exited || r.status.code != 0)
+            throw std::runtime_error("xauth failed: " + r.err);
     }
 
-    static bool taken(int n) {
-        const long pid = lockOwner(n);
-        return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-    }
-
-    // The server is up when its socket is there and the lock is its own.
-    static bool ready(int n, xsession::ChildProcess& server) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        const auto deadline = Clock::now() + Millis(10000);
-        while (Clock::now() < deadline) {
-            if (server.wait(Millis(0))) return false;
-            if (std::filesystem::exists(socket) && lockOwner(n) == server.pid()) return true;
-            std::this_thread::sleep_for(Millis(20));
-        }
-        return false;
-    }
-
-    std::unique_ptr<xsession::ChildProcess> server_;
-    std::string display_;
+    xsession::XvfbServer server_;
     std::string cookieFile_;
 };
 

@@ -92,51 +92,60 @@ std::pair<int, int> displayRange(int defaultFirst, int defaultLast) {
     return {defaultFirst, defaultLast};
 }
 
+XvfbServer startXvfb(
+    int first, int last,
+    const std::function<std::vector<std::string>(const std::string& display)>& args,
+    const std::function<bool(const std::string& display)>& ready) {
+    std::string tried;
+    for (int n = first; n <= last; ++n) {
+        if (displayTaken(n)) continue;
+        const std::string name = ":" + std::to_string(n);
+        std::vector<std::string> argv{"Xvfb", name};
+        for (std::string& arg : args(name)) argv.push_back(std::move(arg));
+        auto server = std::make_unique<ChildProcess>(argv, Environment::inherited());
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            if (server->wait(Millis(0))) break;  // lost the race for this number
+            if (lockHolder(n) == server->pid() && ready(name)) return {std::move(server), name};
+            std::this_thread::sleep_for(Millis(20));
+        }
+        tried += " " + name + ": " + server->stderrText();
+    }
+    throw std::runtime_error("no Xvfb could be started on displays :" + std::to_string(first) +
+                             " to :" + std::to_string(last) + tried);
+}
+
+void stopXvfb(ChildProcess& server) {
+    server.signal(SIGTERM);
+    if (!server.wait(Millis(3000))) {
+        server.signal(SIGKILL);
+        server.wait(Millis(3000));
+    }
+}
+
 XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight) {
     XSetErrorHandler(recordXError);
     const std::string screen =
         std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-    std::string tried;
-    for (int n = first; n <= last && !dpy_; ++n) {
-        if (displayTaken(n)) continue;
-        const std::string name = ":" + std::to_string(n);
-        auto server = std::make_unique<ChildProcess>(
-            // -terminate: the server ends when its last client goes, so
-            // it cannot outlive this session's own connection for long.
-            std::vector<std::string>{"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp",
-                                     "-terminate"},
-            Environment::inherited());
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline) {
-            if (server->wait(Millis(0))) break;  // lost the race for this number
-            // Two sessions may start on one free number at once: the loser
-            // could reach the winner's server, so only a server holding the
-            // number's lock with this session's own pid counts.
-            if (lockHolder(n) == server->pid() && (dpy_ = XOpenDisplay(name.c_str()))) break;
-            std::this_thread::sleep_for(Millis(20));
-        }
-        if (dpy_) {
-            server_ = std::move(server);
-            name_ = name;
-        } else {
-            tried += " " + name + ": " + server->stderrText();
-        }
-    }
-    if (!dpy_) {
-        throw std::runtime_error("no Xvfb could be started on displays :" + std::to_string(first) +
-                                 " to :" + std::to_string(last) + tried);
-    }
+    // -terminate: the server ends when its last client goes, so it cannot
+    // outlive this session's own connection for long.
+    XvfbServer started = startXvfb(
+        first, last,
+        [&](const std::string&) {
+            return std::vector<std::string>{"-screen",   "0",   screen,
+                                            "-nolisten", "tcp", "-terminate"};
+        },
+        [this](const std::string& name) {
+            dpy_ = XOpenDisplay(name.c_str());
+            return dpy_ != nullptr;
+        });
+    server_ = std::move(started.process);
+    name_ = started.display;
 }
 
 XvfbSession::~XvfbSession() {
     if (dpy_) XCloseDisplay(dpy_);
-    if (server_) {
-        server_->signal(SIGTERM);
-        if (!server_->wait(Millis(3000))) {
-            server_->signal(SIGKILL);
-            server_->wait(Millis(3000));
-        }
-    }
+    if (server_) stopXvfb(*server_);
 }
 
 Environment XvfbSession::environment() const {

@@ -7,6 +7,7 @@
 #include "support/child_process.h"
 #include "support/xwd_image.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,25 @@ struct WindowInfo {
     int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
     bool acceptsDelete = false;  // lists WM_DELETE_WINDOW in WM_PROTOCOLS
 };
+
+// An Xvfb of its own: the process and its display name (":71").
+struct XvfbServer {
+    std::unique_ptr<ChildProcess> process;
+    std::string display;
+};
+
+// Starts Xvfb on the first free display number in [first, last], with the
+// arguments `args` gives for that display after its name. A server counts as started once it holds
+// the number's lock with its own pid (two starts on one free number at once
+// could otherwise reach each other's server) and `ready(display)` holds.
+// Throws std::runtime_error when none can be started.
+XvfbServer startXvfb(
+    int first, int last,
+    const std::function<std::vector<std::string>(const std::string& display)>& args,
+    const std::function<bool(const std::string& display)>& ready);
+
+// Ends the server: SIGTERM, then SIGKILL if it is still there after 3 s.
+void stopXvfb(ChildProcess& server);
 
 class XvfbSession {
 public:
