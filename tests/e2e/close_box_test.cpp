@@ -41,13 +41,11 @@ TEST_P(CloseAt, EndsTheGameWithStatusZero) {
     ASSERT_EQ(failed, "");
     Millis took{};
     auto status = game.closeAndWait(Millis(5000), &took);
-    ASSERT_TRUE(status) << "the game still runs five seconds after the close request";
-    std::printf("the game ended %lld ms after the close request\n",
-                static_cast<long long>(took.count()));
-    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
-    EXPECT_EQ(status->code, 0) << "stderr:\n" << game.stderrText();
-    EXPECT_FALSE(status->coreDumped);
-    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+    if (status) {
+        std::printf("the game ended %lld ms after the close request\n",
+                    static_cast<long long>(took.count()));
+    }
+    EXPECT_TRUE(endedCleanly(game, status, "five seconds from the close request"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, CloseAt,

@@ -27,11 +27,8 @@ std::string harmless(std::size_t count) {
 bool alive(GameWindow& game) { return !game.waitExit(Millis(0)); }
 
 void endsWithStatusZero(GameWindow& game) {
-    auto status = game.closeAndWait(Millis(5000));
-    ASSERT_TRUE(status) << "the game still runs five seconds after the close request";
-    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+    EXPECT_TRUE(
+        endedCleanly(game, game.closeAndWait(Millis(5000)), "five seconds from the close request"));
 }
 
 TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
@@ -101,11 +98,8 @@ TEST(Flood, AtTheGameOverPromptAndTheClosingScreen) {
         << "no closing screen five seconds after 'n': " << first;
     // The first key of a flood on the closing screen ends the game.
     game.flood(harmless(1000));
-    auto status = game.waitExit(Millis(5000));
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+    EXPECT_TRUE(endedCleanly(game, game.waitExit(Millis(5000)),
+                             "five seconds from a flood on the closing screen"));
 }
 
 TEST(Flood, DuringTheDrainTheQueueHoldsAtMost255Keys) {

@@ -135,6 +135,23 @@ bool GameWindow::stderrClean() const {
     return true;
 }
 
+::testing::AssertionResult endedCleanly(const GameWindow& game,
+                                        const std::optional<xsession::ExitStatus>& status,
+                                        const std::string& what) {
+    if (!status) return ::testing::AssertionFailure() << "the game still runs after " << what;
+    if (!status->exited) {
+        return ::testing::AssertionFailure()
+               << "the game ended by signal " << status->signal << " after " << what;
+    }
+    if (status->code != 0 || status->coreDumped || !game.stderrClean()) {
+        return ::testing::AssertionFailure() << "the game ended with status " << status->code
+                                             << (status->coreDumped ? " and a core dump" : "")
+                                             << " after " << what << "; stderr:\n"
+                                             << game.stderrText();
+    }
+    return ::testing::AssertionSuccess();
+}
+
 Rgb pixel(const RgbImage& image, int x, int y) {
     const std::uint8_t* p = image.at(x, y);
     return {p[0], p[1], p[2]};

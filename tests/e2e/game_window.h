@@ -8,6 +8,8 @@
 #include "graphics/graphics.h"
 #include "support/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -89,6 +91,12 @@ private:
     xsession::Window window_ = 0;
     unsigned fixedTime_;
 };
+
+// The game has ended, after `what`, by exiting with status 0, without a
+// core dump and with no sanitizer report on stderr.
+::testing::AssertionResult endedCleanly(const GameWindow& game,
+                                        const std::optional<xsession::ExitStatus>& status,
+                                        const std::string& what);
 
 // Reading the picture.
 Rgb pixel(const RgbImage& image, int x, int y);

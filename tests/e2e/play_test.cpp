@@ -280,11 +280,8 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
     game->type({"n"});
     ASSERT_TRUE(shows(*closingScreen(), "closing"));
     game->type({"x"});
-    auto status = game->waitExit(Millis(5000));
-    ASSERT_TRUE(status) << "the game did not end after the closing screen's key";
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(game->stderrClean()) << game->stderrText();
+    EXPECT_TRUE(endedCleanly(*game, game->waitExit(Millis(5000)),
+                             "five seconds from the closing screen's key"));
 }
 
 TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
@@ -356,11 +353,8 @@ TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
     game->type({"n"});
     ASSERT_TRUE(shows(*closingScreen(), "closing"));
     game->type({"space"});
-    auto status = game->waitExit(Millis(5000));
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(game->stderrClean()) << game->stderrText();
+    EXPECT_TRUE(endedCleanly(*game, game->waitExit(Millis(5000)),
+                             "five seconds from space on the closing screen"));
 }
 
 }  // namespace
