@@ -8,6 +8,7 @@
 #include "graphics/graphics.h"
 #include "graphics/headless.h"
 #include "support/picture_diff.h"
+#include "support/program_run.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -59,10 +60,7 @@ std::unique_ptr<Screen> startScreen(unsigned seed, int game) {
     }
     static GameState state;
     state = GameState{};
-    try {
-        runProgram(state);
-    } catch (const kit::KeyScriptEmpty&) {
-    }
+    runUntilKeysRunOut(state);
     return snapshot();
 }
 

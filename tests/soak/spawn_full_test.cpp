@@ -1,12 +1,7 @@
 // The spawn region filled to the last cell while the serpent eats its way
 // through it: every eaten cookie asks for new ones that have no room, and the
 // game must go on, never hang, and place nothing on a taken cell.
-#include "display/status.h"
-#include "game/game_state.h"
-#include "graphics/graphics.h"
-#include "graphics/headless.h"
-#include "playfield/playfield.h"
-#include "support/cells.h"
+#include "support/headless_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +32,22 @@ struct FullRegion {
     int emptyLeft;                    // cells of the spawn region left empty
 };
 
-class SpawnRegionFull : public ::testing::TestWithParam<FullRegion> {
+class SpawnRegionFull : public HeadlessTest, public ::testing::WithParamInterface<FullRegion> {
 protected:
     void SetUp() override {
-        kit::headlessReset();
-        int driver = DETECT, mode = 0;
-        initgraph(&driver, &mode, "");
-        settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+        HeadlessTest::SetUp();
         std::srand(5150);
-        std::memset(playfield, 0, sizeof playfield);
         // The start key; spaces answer every continue prompt.
-        kit::headlessKeysOnWait("x" + std::string(200, ' '));
-        setupGame(*state);
+        keysOnWait("x" + std::string(200, ' '));
+        setupGame(state);
         std::signal(SIGALRM, hung);
         alarm(HANG_SECONDS);
     }
 
-    void TearDown() override { alarm(0); }
+    void TearDown() override {
+        alarm(0);
+        HeadlessTest::TearDown();
+    }
 
     // Every cell inside the border but row 1 becomes a cookie, obstacles
     // included, so the serpent eats on every turn; the last `emptyLeft`
@@ -69,8 +63,6 @@ protected:
             paintCell(LAST_ROW, col, CELL_EMPTY);
         }
     }
-
-    std::unique_ptr<GameState> state = std::make_unique<GameState>();
 };
 
 TEST_P(SpawnRegionFull, EatingGoesOnAndNothingLandsOnATakenCell) {
@@ -82,7 +74,7 @@ TEST_P(SpawnRegionFull, EatingGoesOnAndNothingLandsOnATakenCell) {
     int eatenWhileFull = 0;
     int eatenIntoLastCell = 0;
     std::int32_t before[ROWS][COLS];
-    for (int turn = 0; turn < TURNS && state->roundActive; ++turn) {
+    for (int turn = 0; turn < TURNS && state.roundActive; ++turn) {
         if (turn == 0) kit::headlessKeyAt(kit::headlessNowMs(), '2');
         if (turn > 40 && turn % 9 == 0) kit::headlessKeyAt(kit::headlessNowMs(), wiggle[turn % 4]);
         std::memcpy(before, playfield, sizeof before);
@@ -93,12 +85,12 @@ TEST_P(SpawnRegionFull, EatingGoesOnAndNothingLandsOnATakenCell) {
             }
         }
         const std::int32_t scoreBefore = score;
-        const int livesBefore = state->lives;
+        const int livesBefore = state.lives;
 
-        runTurn(*state);
+        runTurn(state);
 
-        const bool crashed = state->lives < livesBefore;
-        const bool ate = !crashed && isCookie(before[state->headRow][state->headCol]);
+        const bool crashed = state.lives < livesBefore;
+        const bool ate = !crashed && isCookie(before[state.headRow][state.headCol]);
         for (int row = 0; row < ROWS; ++row) {
             for (int col = 0; col < COLS; ++col) {
                 if (isCookie(playfield[row][col]) && !isCookie(before[row][col])) {
@@ -116,11 +108,11 @@ TEST_P(SpawnRegionFull, EatingGoesOnAndNothingLandsOnATakenCell) {
                 << ") did not get the new cookie";
             ++eatenIntoLastCell;
         }
-        if (ate && before[state->headRow][state->headCol] != CELL_LIFE_COOKIE) {
+        if (ate && before[state.headRow][state.headCol] != CELL_LIFE_COOKIE) {
             EXPECT_GT(score, scoreBefore) << "turn " << turn;
         }
     }
-    EXPECT_TRUE(state->roundActive || state->lives <= 0);
+    EXPECT_TRUE(state.roundActive || state.lives <= 0);
     // The run ate where it was meant to: into a region without room, and
     // into the last cell when one was left.
     EXPECT_GE(eatenWhileFull, 20);

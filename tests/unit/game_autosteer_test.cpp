@@ -1,6 +1,6 @@
 // The auto-steer: when it acts, the fixed order up, right, down, left, what
 // blocks, and the first move of a life from the start cell.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The rule of the cell the head enters, one row per code, with and without
 // Bust charges: points, lives, pace, meters, Trail, grid and status lines.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 

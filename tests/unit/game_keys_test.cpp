@@ -1,6 +1,6 @@
 // Every key code 0-255 against the play keys and the two prompts, the
 // relative turns, and keys read during play one per turn.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 #include <map>
 #include <optional>

@@ -1,7 +1,7 @@
 // Whole runs of the program on the headless kit, driven by a key script:
 // the title, the start key, border crashes and the continue prompt, the key
 // drain, the game-over prompt and the closing screen.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 

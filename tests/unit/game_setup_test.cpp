@@ -1,6 +1,6 @@
 // The setup of a game: a fresh serpent and level whatever the last game
 // left, the instructions and the start key, the status band and meters.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 class Setup : public HeadlessTest {
 protected:

@@ -1,6 +1,6 @@
 // The Trail: the body follows the head, grows by ten cells per plain cookie,
 // can be left with a gap by a Bust crossing, and is wiped when a life restarts.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // One turn end to end: the head painted by the Bust charges left, the crash
 // of the last life, a quit key, and the pace.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 class Turn : public HeadlessTest {
 protected:

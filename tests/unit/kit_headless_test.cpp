@@ -1,8 +1,8 @@
 // The headless backend: the virtual clock, keys at given times or on a wait,
 // the empty-script failure, presents only when something changed, and PNG
 // snapshots in the exact colours of the window.
-#include "fixture.h"
 #include "support/colour_table.h"
+#include "support/headless_fixture.h"
 
 #include <png.h>
 #include <unistd.h>

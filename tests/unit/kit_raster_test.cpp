@@ -1,7 +1,7 @@
 // The kit's raster operations, exact to the pixel: half-open bars, lines
 // without their final point, clipping at every edge, cleardevice and the
 // state initgraph leaves.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 #include <algorithm>
 #include <climits>

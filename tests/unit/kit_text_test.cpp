@@ -1,7 +1,7 @@
 // Text on its opaque box: the box's size, the glyphs inside it, clipping,
 // and the overwriting of a longer number that the status lines rely on.
-#include "fixture.h"
 #include "graphics/font.h"
+#include "support/headless_fixture.h"
 
 #include <climits>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 namespace {
 

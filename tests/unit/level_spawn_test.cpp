@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "fixture.h"
 #include "graphics/canvas.h"
+#include "support/headless_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The charge meter: its count clamped to 0..20 and its bar on screen, erased
 // exactly as far as it was drawn.
-#include "fixture.h"
+#include "support/headless_fixture.h"
 
 class MeterBar : public HeadlessTest {};
 

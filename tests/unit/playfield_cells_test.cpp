@@ -1,7 +1,7 @@
 // The grid and its pixels: the look of every code, the crash cross drawn
 // over the old picture, the guard outside the grid, and the border ring.
-#include "fixture.h"
 #include "support/cell_looks.h"
+#include "support/headless_fixture.h"
 
 #include <vector>
 

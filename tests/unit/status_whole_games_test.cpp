@@ -16,9 +16,9 @@
 
 #include "display/screens.h"
 #include "display/status.h"
-#include "fixture.h"
 #include "game/game_state.h"
 #include "support/canvas_checks.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -255,12 +255,7 @@ bool replay(const Plan& plan, std::int64_t untilMs, const std::vector<Key>& extr
     kit::headlessKeysOnWait(onWait);
     static GameState state;
     state = GameState{};
-    try {
-        runProgram(state);
-    } catch (const kit::KeyScriptEmpty&) {
-        return true;
-    }
-    return false;
+    return runUntilKeysRunOut(state);
 }
 
 ::testing::AssertionResult showsText(int x, int y, const char* text, int colour = WHITE) {

@@ -6,6 +6,7 @@
 
 #include "support/canvas_checks.h"
 #include "support/cells.h"
+#include "support/program_run.h"
 
 #include "display/status.h"
 #include "game/game_state.h"
@@ -98,15 +99,7 @@ protected:
         }
     }
 
-    // Runs the program until the key script runs dry; true if it stopped there.
-    bool runUntilKeysRunOut() {
-        try {
-            runProgram(state);
-        } catch (const kit::KeyScriptEmpty&) {
-            return true;
-        }
-        return false;
-    }
+    bool runUntilKeysRunOut() { return ::runUntilKeysRunOut(state); }
 
     GameState state;
 };
