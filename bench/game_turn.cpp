@@ -2,6 +2,7 @@
 // clock: one turn over long steered games, the restart of a life, and the
 // setup of a game with its start key already typed.
 #include "bench/game_bot.h"
+#include "bench/percentile.h"
 #include "display/screens.h"
 #include "display/status.h"
 #include "game/game_state.h"
@@ -44,8 +45,8 @@ void openKit() {
 
 void report(benchmark::State& st, std::vector<double>& us) {
     if (us.empty()) return;
-    st.counters["median_us"] = bot::percentile(us, 0.5);
-    st.counters["p99_us"] = bot::percentile(us, 0.99);
+    st.counters["median_us"] = bench::percentile(us, 0.5);
+    st.counters["p99_us"] = bench::percentile(us, 0.99);
     st.counters["max_us"] = *std::max_element(us.begin(), us.end());
 }
 

@@ -1,5 +1,6 @@
 // The window backend on a private Xvfb: one full present of the canvas,
 // how far delay(10) overruns, and the CPU the process uses while getch waits.
+#include "bench/percentile.h"
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/platform.h"
@@ -85,11 +86,6 @@ void BM_FullRepaintThroughKbhit(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaintThroughKbhit)->Unit(benchmark::kMicrosecond);
 
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
 // Each call's time beyond its 10 ms; the counters give the spread per call.
 void BM_Delay10Overrun(benchmark::State& state) {
     session();
@@ -100,10 +96,10 @@ void BM_Delay10Overrun(benchmark::State& state) {
         std::chrono::duration<double, std::micro> took = Clock::now() - start;
         overrunUs.push_back(took.count() - 10000.0);
     }
-    state.counters["overrun_median_us"] = percentile(overrunUs, 0.5);
-    state.counters["overrun_p90_us"] = percentile(overrunUs, 0.9);
-    state.counters["overrun_max_us"] = percentile(overrunUs, 1.0);
-    state.counters["overrun_min_us"] = percentile(overrunUs, 0.0);
+    state.counters["overrun_median_us"] = bench::percentile(overrunUs, 0.5);
+    state.counters["overrun_p90_us"] = bench::percentile(overrunUs, 0.9);
+    state.counters["overrun_max_us"] = bench::percentile(overrunUs, 1.0);
+    state.counters["overrun_min_us"] = bench::percentile(overrunUs, 0.0);
 }
 BENCHMARK(BM_Delay10Overrun)->Iterations(300)->Unit(benchmark::kMillisecond);
 

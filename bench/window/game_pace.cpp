@@ -2,6 +2,7 @@
 // one runTurn takes, over a steered game, at the slowest and the fastest
 // delay. Run it under an X server (bench/scripts/game_window_bench.sh).
 #include "bench/game_bot.h"
+#include "bench/percentile.h"
 #include "display/screens.h"
 #include "game/game_state.h"
 #include "graphics/graphics.h"
@@ -59,8 +60,8 @@ void BM_GamePace(benchmark::State& st) {
         excessUs.push_back(us - 1000.0 * state.turnDelay);
     }
     if (!excessUs.empty()) {
-        st.counters["excess_median_us"] = bot::percentile(excessUs, 0.5);
-        st.counters["excess_p99_us"] = bot::percentile(excessUs, 0.99);
+        st.counters["excess_median_us"] = bench::percentile(excessUs, 0.5);
+        st.counters["excess_p99_us"] = bench::percentile(excessUs, 0.99);
         st.counters["excess_max_us"] = *std::max_element(excessUs.begin(), excessUs.end());
         st.counters["excess_min_us"] = *std::min_element(excessUs.begin(), excessUs.end());
     }

@@ -99,7 +99,10 @@ XvfbServer startXvfb(
     std::string tried;
     for (int n = first; n <= last; ++n) {
         if (displayTaken(n)) continue;
-        const std::string name = ":" + std::to_string(n);
+        // Built in two steps: GCC 12 warns falsely of an overlapping copy
+        // (-Wrestrict) for ":" + std::to_string(n) at -O3.
+        std::string name = ":";
+        name += std::to_string(n);
         std::vector<std::string> argv{"Xvfb", name};
         for (std::string& arg : args(name)) argv.push_back(std::move(arg));
         auto server = std::make_unique<ChildProcess>(argv, Environment::inherited());
