@@ -1,7 +1,8 @@
 // The headless kit freshly opened for every test, with a PNG of the canvas
-// when a test fails; for game tests also a fixed seed, a cleared grid, a key
-// script and a life in progress on a blank field; a cleared field and a whole
-// level laid the way a game setup lays it.
+// when a test fails; for game tests also a fixed seed, a cleared grid, key
+// scripts, a life in progress on a blank field and the check of a fresh
+// life. For plain tests, a cleared field and a whole level laid the way a
+// game setup lays it.
 #pragma once
 
 #include "support/canvas_checks.h"
