@@ -36,11 +36,8 @@ void line(int x1, int y1, int x2, int y2) {
     kit::canvasLine(x1, y1, x2, y2, kit::canvas.drawColor);
 }
 
-void settextstyle(int font, int direction, int charsize) {
-    kit::canvas.textFont = font;
-    kit::canvas.textDirection = direction;
-    kit::canvas.textSize = charsize;
-}
+// The kit has one face, so the style changes nothing that shows.
+void settextstyle(int /*font*/, int /*direction*/, int /*charsize*/) {}
 
 void outtextxy(int x, int y, const char* textstring) {
     if (textstring) kit::canvasText(x, y, textstring, kit::canvas.drawColor);

@@ -185,9 +185,6 @@ void canvasInit() {
     std::memset(canvas.pixels, 0, sizeof canvas.pixels);
     canvas.drawColor = 15;
     canvas.fillColor = 15;
-    canvas.textFont = 0;
-    canvas.textDirection = 0;
-    canvas.textSize = 1;
     markAllDirty();
 }
 

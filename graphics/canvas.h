@@ -28,9 +28,6 @@ struct Canvas {
     std::uint8_t pixels[HEIGHT][WIDTH] = {};
     int drawColor = 15;
     int fillColor = 15;
-    int textFont = 0;
-    int textDirection = 0;
-    int textSize = 1;
     // Bounds of the pixels that changed value since the last present.
     Rect dirty;
 };

@@ -47,8 +47,10 @@ void bar(int left, int top, int right, int bottom);
 // final point itself is not drawn; clipped to the window.
 void line(int x1, int y1, int x2, int y2);
 
-// Text style of all later text, kept until the next call (cleardevice keeps
-// it): the stroke serif face, 20 pixels high, about 14 pixels a character.
+// Accepted for the classic programs and changes nothing that shows: the kit
+// has one face, and all text is drawn in it whatever the arguments (the
+// stroke serif face, left to right, 20 pixels high, about 14 pixels a
+// character).
 void settextstyle(int font, int direction, int charsize);
 
 // Paints the text's whole box BLACK (top-left at (x, y), every character's
@@ -56,7 +58,7 @@ void settextstyle(int font, int direction, int charsize);
 // colour, never outside that box.
 void outtextxy(int x, int y, const char* textstring);
 
-// Blacks out the whole window; colours and text style stay as they were.
+// Blacks out the whole window; the colours stay as they were.
 void cleardevice();
 
 // Waits, servicing the window, until a key is queued; removes and returns

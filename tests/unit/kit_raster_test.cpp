@@ -204,7 +204,7 @@ TEST_F(KitTest, InitgraphLeavesBlackWindowWhiteColourAndSolidWhiteFill) {
     EXPECT_EQ(countPixels(WHITE, 0, 0, 640, 480), 110);
 }
 
-TEST_F(KitTest, CleardeviceBlacksOutAllAndKeepsColoursAndTextStyle) {
+TEST_F(KitTest, CleardeviceBlacksOutAllAndKeepsColoursAndTheFace) {
     settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
     setcolor(LIGHTMAGENTA);
     outtextxy(50, 50, "Lives: 3 ");
@@ -216,12 +216,9 @@ TEST_F(KitTest, CleardeviceBlacksOutAllAndKeepsColoursAndTextStyle) {
     cleardevice();
     EXPECT_TRUE(pixelsNot(BLACK).empty());
 
-    // The text comes out as before, in the same colour and style.
+    // The text comes out as before, in the same colour and face.
     outtextxy(50, 50, "Lives: 3 ");
     EXPECT_TRUE(std::equal(before.begin(), before.end(), &kit::canvas.pixels[0][0]));
-    EXPECT_EQ(kit::canvas.textFont, TRIPLEX_FONT);
-    EXPECT_EQ(kit::canvas.textDirection, HORIZ_DIR);
-    EXPECT_EQ(kit::canvas.textSize, 2);
     bar(0, 200, 10, 210);
     line(0, 300, 10, 300);
     EXPECT_EQ(countPixels(BROWN, 0, 200, 10, 210), 100);

@@ -1,5 +1,5 @@
 // The title screen (blue box with its shadow, the texts on their black
-// strips, the text style of the run) and the closing screen.
+// strips, the one face of later text) and the closing screen.
 #include <gtest/gtest.h>
 
 #include "display/screens.h"
@@ -67,17 +67,16 @@ TEST_F(TitleScreen, TextsStandOnBlackStripsInsideTheBlueBox) {
     EXPECT_TRUE(pixels::regionIs(BLUE, BLUE_BOX, inTitleText));
 }
 
-TEST_F(TitleScreen, SetsTheTextStyleThatLaterTextKeeps) {
-    EXPECT_EQ(kit::canvas.textFont, TRIPLEX_FONT);
-    EXPECT_EQ(kit::canvas.textDirection, HORIZ_DIR);
-    EXPECT_EQ(kit::canvas.textSize, 2);
+TEST_F(TitleScreen, LaterTextAfterClearingIsDrawnInTheOneFace) {
     cleardevice();
     EXPECT_TRUE(pixels::regionIs(BLACK, pixels::WHOLE));
     showLives(3);
-    showGoodbye();
-    EXPECT_EQ(kit::canvas.textFont, TRIPLEX_FONT);
-    EXPECT_EQ(kit::canvas.textDirection, HORIZ_DIR);
-    EXPECT_EQ(kit::canvas.textSize, 2);
+    const auto afterTitle = pixels::snapshot();
+    // A kit that never saw the title's settextstyle draws the same pixels.
+    kit::headlessReset();
+    showLives(3);
+    EXPECT_TRUE(pixels::regionMatches(*afterTitle, pixels::WHOLE));
+    EXPECT_GT(pixels::countColour(WHITE, textBox(0, 30, "Lives: 3 ")), 0);
 }
 
 TEST(ClosingScreen, ShowsItsTextsOnABlackWindowWithNothingOfTheGame) {
@@ -108,12 +107,16 @@ TEST(ClosingScreen, ShowsItsTextsOnABlackWindowWithNothingOfTheGame) {
     }));
 }
 
-TEST(ClosingScreen, SetsNoTextStyleOfItsOwn) {
+TEST(ClosingScreen, LooksTheSameWhateverTextStyleWasSet) {
     kit::headlessReset();
     settextstyle(0, HORIZ_DIR, 1);
     showGoodbye();
-    EXPECT_EQ(kit::canvas.textFont, 0);
-    EXPECT_EQ(kit::canvas.textSize, 1);
+    const auto otherStyle = pixels::snapshot();
+    kit::headlessReset();
+    settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+    showGoodbye();
+    EXPECT_TRUE(pixels::regionMatches(*otherStyle, pixels::WHOLE));
+    EXPECT_GT(pixels::countColour(RED, textBox(180, 150, "Thanks for playing")), 0);
 }
 
 }  // namespace

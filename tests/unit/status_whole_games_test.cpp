@@ -405,7 +405,6 @@ TEST_F(WholeGame, ClosingScreenFollowsTheLastGame) {
     // Nothing of the game is left: no status line, no cell.
     EXPECT_TRUE(pixels::regionIs(BLACK, {0, 0, 640, 100}));
     EXPECT_TRUE(pixels::regionIs(BLACK, {20, 100, 630, 150}));
-    EXPECT_EQ(kit::canvas.textSize, 2);
 }
 
 }  // namespace
