@@ -4,6 +4,7 @@
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
+#include "graphics/typed_text.h"
 
 #include <SDL.h>
 
@@ -139,43 +140,6 @@ void presentAll() {
     platformPresent(all);
 }
 
-void queueText(const char* utf8) {
-    // Decode UTF-8; Latin-1 code points 1-255 queue as their code, anything
-    // beyond is dropped.
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        unsigned cp;
-        int extra;
-        if (*p < 0x80) {
-            cp = *p;
-            extra = 0;
-        } else if ((*p & 0xE0) == 0xC0) {
-            cp = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            cp = *p & 0x0F;
-            extra = 2;
-        } else if ((*p & 0xF8) == 0xF0) {
-            cp = *p & 0x07;
-            extra = 3;
-        } else {
-            ++p;
-            continue;
-        }
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (ok && cp >= 1 && cp <= 255) keysPush(static_cast<int>(cp));
-    }
-}
-
 void queueKeyPress(const SDL_KeyboardEvent& key) {
     altPress = (key.keysym.mod & KMOD_ALT) != 0;
     if (altPress) return;
@@ -202,7 +166,7 @@ void handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presentAll();
         break;
     case SDL_TEXTINPUT:
-        if (!altPress) queueText(e.text.text);
+        if (!altPress) keysPushUtf8(e.text.text, std::strlen(e.text.text));
         break;
     case SDL_KEYDOWN: queueKeyPress(e.key); break;
     default: break;

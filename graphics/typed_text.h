@@ -1,0 +1,21 @@
+// Typed text as keys: the window hands typed characters over as UTF-8, the
+// game reads Latin-1 codes. Pure code over bytes, beside the key queue.
+#pragma once
+
+#include <cstddef>
+
+namespace kit {
+
+// Decodes the UTF-8 bytes text[0, length), reading none past them (no
+// terminator is needed or looked for), and writes the code of each
+// character U+0001-U+00FF to out, in order; returns how many it wrote,
+// never more than length. Characters beyond Latin-1 and NUL write nothing;
+// so does each broken part (a stray continuation byte, a sequence cut short,
+// an overlong form, a surrogate, a code above U+10FFFF, the bytes C0, C1 and
+// F5-FF), and decoding goes on with the first byte that does not belong to it.
+std::size_t latin1FromUtf8(const char* text, std::size_t length, unsigned char* out);
+
+// Queues the codes latin1FromUtf8 finds in text[0, length), oldest first.
+void keysPushUtf8(const char* text, std::size_t length);
+
+}  // namespace kit

@@ -1,0 +1,140 @@
+// Typed text to keys: every Latin-1 character queues its code, characters
+// beyond Latin-1 queue nothing, and broken UTF-8 queues nothing for its
+// broken part. Every case is decoded from a heap block exactly its length,
+// so AddressSanitizer reports any read past the end.
+#include "graphics/keyqueue.h"
+#include "graphics/typed_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(unsigned cp) {
+    std::string s;
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | cp >> 6);
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        s += static_cast<char>(0xE0 | cp >> 12);
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | cp >> 18);
+        s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return s;
+}
+
+// The keys that text queues, checked against what latin1FromUtf8 writes
+// into a block exactly as long as the text.
+std::vector<int> keysOf(const std::string& text) {
+    auto in = std::make_unique<char[]>(text.size());
+    std::memcpy(in.get(), text.data(), text.size());
+    kit::keysClear();
+    kit::keysPushUtf8(in.get(), text.size());
+    std::vector<int> keys;
+    while (!kit::keysEmpty()) keys.push_back(kit::keysPop());
+
+    auto out = std::make_unique<unsigned char[]>(text.size());
+    const std::size_t n = kit::latin1FromUtf8(in.get(), text.size(), out.get());
+    EXPECT_EQ(std::vector<int>(out.get(), out.get() + n), keys) << "the two entries disagree";
+    return keys;
+}
+
+using Keys = std::vector<int>;
+
+TEST(KitTypedText, EveryLatin1CharacterQueuesItsCode) {
+    std::string all;
+    Keys codes;
+    for (unsigned cp = 1; cp <= 255; ++cp) {
+        ASSERT_EQ(keysOf(utf8(cp)), Keys{static_cast<int>(cp)}) << "U+" << std::hex << cp;
+        all += utf8(cp);
+        codes.push_back(static_cast<int>(cp));
+    }
+    // All of them typed at once fill the queue exactly, in order.
+    EXPECT_EQ(keysOf(all), codes);
+}
+
+TEST(KitTypedText, CharactersBeyondLatin1AndNulQueueNothing) {
+    for (unsigned cp : {0x100u, 0x152u, 0x7FFu, 0x800u, 0x20ACu, 0xD7FFu, 0xE000u, 0xFFFDu, 0xFFFFu,
+                        0x10000u, 0x1F600u, 0x10FFFFu}) {
+        SCOPED_TRACE(cp);
+        EXPECT_EQ(keysOf(utf8(cp)), Keys{});
+        std::string between = "a";
+        between += utf8(cp);
+        between += "b";
+        EXPECT_EQ(keysOf(between), (Keys{'a', 'b'}));
+    }
+    EXPECT_EQ(keysOf(std::string("\0", 1)), Keys{});
+    EXPECT_EQ(keysOf(std::string("a\0b", 3)), (Keys{'a', 'b'}));
+}
+
+TEST(KitTypedText, BrokenUtf8QueuesNothingForTheBrokenPart) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        Keys keys;
+    } cases[] = {
+        {"stray continuation", "\x80", {}},
+        {"stray continuations between letters",
+         "a\x80\xBF"
+         "b",
+         {'a', 'b'}},
+        {"two-byte form cut short at the end", "a\xC3", {'a'}},
+        {"three-byte form cut short at the end", "a\xE2\x82", {'a'}},
+        {"four-byte form cut short at the end", "a\xF0\x9F\x98", {'a'}},
+        {"cut short by a letter",
+         "\xC3"
+         "a\xE2\x82"
+         "b\xF0\x9F\x98"
+         "c",
+         {'a', 'b', 'c'}},
+        {"cut short by the next character", "\xC3\xC3\xA9", {0xE9}},
+        {"a Latin-1 byte sent as it is", "\xE9t\xC3\xA9", {'t', 0xE9}},
+        {"overlong NUL", "\xC0\x80", {}},
+        {"overlong 'A'", "\xC1\x81", {}},
+        {"overlong DEL", "\xC1\xBF", {}},
+        {"overlong NUL in three bytes", "\xE0\x80\x80", {}},
+        {"overlong e acute in three bytes", "\xE0\x83\xA9", {}},
+        {"overlong U+07FF in three bytes", "\xE0\x9F\xBF", {}},
+        {"overlong NUL in four bytes", "\xF0\x80\x80\x80", {}},
+        {"overlong e acute in four bytes", "\xF0\x80\x83\xA9", {}},
+        {"overlong U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", {}},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", {}},
+        {"bytes F5-FF", "\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF", {}},
+        {"bytes F5-FF between letters",
+         "a\xF5"
+         "b\xFF"
+         "c",
+         {'a', 'b', 'c'}},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", {}},
+        {"six-byte form of 'A'", "\xFC\x80\x80\x80\x81\x81", {}},
+        {"high surrogate", "\xED\xA0\x80", {}},
+        {"low surrogate", "\xED\xBF\xBF", {}},
+        {"surrogate pair", "\xED\xA0\xBD\xED\xB8\x80", {}},
+        {"last character before the surrogates",
+         "\xED\x9F\xBF"
+         "a",
+         {'a'}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(keysOf(c.bytes), c.keys) << c.what;
+}
+
+TEST(KitTypedText, ReadsOnlyTheBytesItIsGiven) {
+    EXPECT_EQ(keysOf(""), Keys{});
+    const std::string text = "z\xC3\xA9";
+    const Keys upTo[] = {{}, {'z'}, {'z'}, {'z', 0xE9}};
+    for (std::size_t n = 0; n <= text.size(); ++n)
+        EXPECT_EQ(keysOf(text.substr(0, n)), upTo[n]) << n << " bytes";
+}
+
+}  // namespace
