@@ -2,9 +2,11 @@
 // the screen, drawn from the canvas through the window's own surface (no GPU
 // renderer), keys from text input plus ESC, Enter, Backspace and Tab.
 #include "graphics/canvas.h"
+#include "graphics/held_stderr.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 #include "graphics/typed_text.h"
+#include "graphics/video_drivers.h"
 
 #include <SDL.h>
 
@@ -16,8 +18,6 @@
 #include <cstring>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 namespace kit {
 
@@ -44,12 +44,6 @@ bool altPress = false;
     std::exit(1);
 }
 
-// Drivers that open nothing a player can see.
-bool invisibleDriver(const std::string& name) {
-    return SDL_strcasecmp(name.c_str(), "offscreen") == 0 ||
-           SDL_strcasecmp(name.c_str(), "dummy") == 0 || SDL_strcasecmp(name.c_str(), "evdev") == 0;
-}
-
 // What the display libraries print while a driver starts (Xlib's
 // "Authorization required ..." for one) is held back: on failure its first
 // line becomes part of the one line the game prints, on success it is passed
@@ -58,22 +52,9 @@ std::string heldBack;
 
 bool initVideo(const std::string& driver) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    std::fflush(stderr);
-    std::FILE* capture = std::tmpfile();
-    int savedErr = capture ? dup(STDERR_FILENO) : -1;
-    if (savedErr >= 0) dup2(fileno(capture), STDERR_FILENO);
+    holdStderr();
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    heldBack.clear();
-    if (savedErr >= 0) {
-        std::fflush(stderr);
-        dup2(savedErr, STDERR_FILENO);
-        close(savedErr);
-        std::rewind(capture);
-        char buf[512];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, capture)) > 0) heldBack.append(buf, n);
-    }
-    if (capture) std::fclose(capture);
+    heldBack = releaseStderr();
     if (ok) {
         std::fputs(heldBack.c_str(), stderr);
         heldBack.clear();
@@ -83,10 +64,8 @@ bool initVideo(const std::string& driver) {
 
 // The first non-empty line the libraries printed, as " (line)", or nothing.
 std::string heldBackDetail() {
-    std::size_t start = heldBack.find_first_not_of("\r\n \t");
-    if (start == std::string::npos) return "";
-    std::size_t end = heldBack.find_first_of("\r\n", start);
-    return " (" + heldBack.substr(start, end == std::string::npos ? end : end - start) + ")";
+    std::string line = firstLineOf(heldBack);
+    return line.empty() ? "" : " (" + line + ")";
 }
 
 // Left to itself SDL falls back silently to an invisible driver when no
@@ -97,14 +76,7 @@ void startVideo() {
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named) {
         std::string list = named;
-        std::string visible;
-        for (std::size_t at = 0; at <= list.size();) {
-            std::size_t comma = std::min(list.find(',', at), list.size());
-            std::string name = list.substr(at, comma - at);
-            if (!name.empty() && !invisibleDriver(name))
-                visible += (visible.empty() ? "" : ",") + name;
-            at = comma + 1;
-        }
+        std::string visible = visibleDrivers(list);
         if (visible.empty())
             failOpen("SDL_VIDEODRIVER=" + list + " names no driver that shows a window");
         if (!initVideo(visible))
