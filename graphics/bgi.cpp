@@ -47,18 +47,18 @@ void cleardevice() { kit::canvasClear(); }
 
 int getch() {
     presentIfChanged();
-    while (kit::keysEmpty()) kit::platformWait(kit::WAIT_FOREVER, true);
+    if (kit::keysEmpty()) kit::platformWaitForKey();
     return kit::keysPop();
 }
 
 int kbhit() {
     presentIfChanged();
-    kit::platformWait(kit::platformNowUs(), false);
+    kit::platformPoll();
     return kit::keysEmpty() ? 0 : 1;
 }
 
 void delay(unsigned ms) {
     presentIfChanged();
     std::int64_t deadline = kit::platformNowUs() + static_cast<std::int64_t>(ms) * 1000;
-    kit::platformWait(deadline, false);
+    kit::platformWaitUntil(deadline);
 }

@@ -35,24 +35,27 @@ void platformOpen() {}
 
 void platformPresent(const Rect&) { ++presents; }
 
-void platformWait(std::int64_t deadlineUs, bool untilKey) {
-    if (untilKey && deadlineUs == WAIT_FOREVER) {
-        deliverDue();
-        if (!keysEmpty()) return;
-        if (!timed.empty()) {
-            nowUs = timed.begin()->first;
-            deliverDue();
-            return;
-        }
-        if (!onWait.empty()) {
-            keysPush(onWait.front());
-            onWait.pop_front();
-            return;
-        }
-        throw KeyScriptEmpty("headless kit: getch() would wait forever: the key script is empty");
-    }
+void platformPoll() { deliverDue(); }
+
+void platformWaitUntil(std::int64_t deadlineUs) {
     if (deadlineUs > nowUs) nowUs = deadlineUs;
     deliverDue();
+}
+
+void platformWaitForKey() {
+    deliverDue();
+    if (!keysEmpty()) return;
+    if (!timed.empty()) {
+        nowUs = timed.begin()->first;
+        deliverDue();
+        return;
+    }
+    if (!onWait.empty()) {
+        keysPush(onWait.front());
+        onWait.pop_front();
+        return;
+    }
+    throw KeyScriptEmpty("headless kit: getch() would wait forever: the key script is empty");
 }
 
 std::int64_t platformNowUs() { return nowUs; }

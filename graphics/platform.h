@@ -1,6 +1,11 @@
-// The backend interface: what the BGI calls need from a platform. One
-// implementation is linked into each program: the SDL2 window for the game,
-// the headless one for tests.
+// The backend interface: what the BGI calls need from a platform. Exactly
+// one backend is linked into each program: the SDL2 window for the game,
+// the headless one for tests. "Servicing" the window means handling its
+// events: typed keys go into the key queue (keyqueue.h), an exposed window
+// is repainted, the close box ends the program with status 0.
+//
+// Each function says what callers may rely on, then what the headless
+// backend does instead of a window (headless.h has its test controls).
 #pragma once
 
 #include "graphics/canvas.h"
@@ -9,20 +14,35 @@
 
 namespace kit {
 
-constexpr std::int64_t WAIT_FOREVER = INT64_MAX;
-
-// Opens the window; on failure prints one line on stderr and exits with 1.
+// Opens the window; on failure prints one line on stderr and exits with
+// status 1.
+// Headless: nothing to open.
 void platformOpen();
 
-// Shows the given changed region of the canvas.
+// Shows the given changed region of the canvas (an empty one shows nothing).
+// Headless: counts the call (headlessPresentCount).
 void platformPresent(const Rect& changed);
 
-// Services the window, queueing typed keys, until the clock reaches
-// deadlineUs or, when untilKey is set, a key is queued. A deadline already
-// passed handles what is pending and returns at once.
-void platformWait(std::int64_t deadlineUs, bool untilKey);
+// Services what is pending and returns without waiting (kbhit).
+// Headless: queues the timed keys whose time has come on the virtual clock.
+void platformPoll();
+
+// Services the window until platformNowUs() >= deadlineUs; keys typed
+// meanwhile stay queued. A deadline already passed is a platformPoll (delay).
+// Headless: moves the virtual clock forward to deadlineUs, never back, and
+// queues the timed keys due by then; scripted keys are not taken.
+void platformWaitUntil(std::int64_t deadlineUs);
+
+// Services the window until at least one key is queued, however long that
+// takes; returns at once when one already is (getch).
+// Headless: queues the timed keys due now; if none is queued then, moves
+// the clock to the earliest timed key still to come and queues the keys of
+// that time; without one, queues the next key of the script; when the
+// script is empty as well, throws KeyScriptEmpty.
+void platformWaitForKey();
 
 // Microseconds on the backend's steady clock.
+// Headless: the virtual clock, 0 after headlessReset.
 std::int64_t platformNowUs();
 
 }  // namespace kit

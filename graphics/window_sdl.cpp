@@ -145,6 +145,12 @@ void handle(const SDL_Event& e) {
     }
 }
 
+// Handles the events SDL already holds, without asking the display.
+void handleQueued() {
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+}
+
 }  // namespace
 
 void platformOpen() {
@@ -188,33 +194,35 @@ void platformPresent(const Rect& changed) {
     SDL_UpdateWindowSurfaceRects(window, &r, 1);
 }
 
-void platformWait(std::int64_t deadlineUs, bool untilKey) {
-    // Every pump asks the X server for news, so the display is pumped once
-    // per wait and what SDL already holds is taken without asking again.
-    auto handleQueued = [] {
-        SDL_Event e;
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
-    };
+// Every pump asks the X server for news, so the display is pumped once per
+// service call and what SDL already holds is taken without asking again.
+void platformPoll() {
     SDL_PumpEvents();
     handleQueued();
-    for (;;) {
-        if (untilKey && !keysEmpty()) return;
-        std::int64_t now = platformNowUs();
-        if (deadlineUs != WAIT_FOREVER && now >= deadlineUs) return;
+}
+
+void platformWaitUntil(std::int64_t deadlineUs) {
+    platformPoll();
+    for (std::int64_t now = platformNowUs(); now < deadlineUs; now = platformNowUs()) {
+        // SDL waits in whole milliseconds: wait the whole ones for events,
+        // then sleep the last fraction so the deadline is met closely.
+        std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000, INT_MAX);
         SDL_Event e;
-        if (deadlineUs == WAIT_FOREVER) {
-            if (SDL_WaitEvent(&e)) handle(e);
+        if (leftMs >= 1) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
         } else {
-            // SDL waits in whole milliseconds: wait the whole ones for events,
-            // then sleep the last fraction so the deadline is met closely.
-            std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000, INT_MAX);
-            if (leftMs >= 1) {
-                if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
-            } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
-                SDL_PumpEvents();
-            }
+            std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
+            SDL_PumpEvents();
         }
+        handleQueued();
+    }
+}
+
+void platformWaitForKey() {
+    platformPoll();
+    while (keysEmpty()) {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e)) handle(e);
         handleQueued();
     }
 }
