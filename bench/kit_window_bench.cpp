@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+const char* const BGI_WINDOW_CAPTION = "KIT WINDOW BENCH";
+const char* const BGI_PROGRAM_NAME = "bench_kit_window";
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -40,7 +43,7 @@ Session& session() {
         int driver = DETECT, mode = 0;
         initgraph(&driver, &mode, "");
         kbhit();
-        auto w = s.x->findWindow("QUORVEL", Millis(10000));
+        auto w = s.x->findWindow(BGI_WINDOW_CAPTION, Millis(10000));
         if (!w) {
             std::fprintf(stderr, "bench: the window did not appear on %s\n",
                          s.x->display().c_str());

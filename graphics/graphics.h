@@ -72,3 +72,11 @@ int kbhit();
 // Returns after at least ms milliseconds, servicing the window meanwhile;
 // keys typed meanwhile stay queued.
 void delay(unsigned ms);
+
+// Supplied by the program, not by the kit: each program that links the
+// window defines both (game/main.cpp for the game).
+//   BGI_WINDOW_CAPTION  the window's caption.
+//   BGI_PROGRAM_NAME    the start of the one line initgraph prints when no
+//                       window can be opened: "<name>: cannot open ...".
+extern const char* const BGI_WINDOW_CAPTION;
+extern const char* const BGI_PROGRAM_NAME;

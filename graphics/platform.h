@@ -14,8 +14,8 @@
 
 namespace kit {
 
-// Opens the window; on failure prints one line on stderr and exits with
-// status 1.
+// Opens the window; on failure prints one line on stderr, starting with
+// BGI_PROGRAM_NAME, and exits with status 1.
 // Headless: nothing to open.
 void platformOpen();
 

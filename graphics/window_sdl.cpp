@@ -1,7 +1,9 @@
-// The window backend on SDL2: one fixed 640 x 480 window at the top-left of
-// the screen, drawn from the canvas through the window's own surface (no GPU
+// The window backend on SDL2, the kit's one file that calls SDL: one fixed
+// 640 x 480 window at the top-left of the screen, captioned as the program
+// says, drawn from the canvas through the window's own surface (no GPU
 // renderer), keys from text input plus ESC, Enter, Backspace and Tab.
 #include "graphics/canvas.h"
+#include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
@@ -38,7 +40,7 @@ PixelPair pairs[256];
 bool altPress = false;
 
 [[noreturn]] void failOpen(const std::string& reason) {
-    std::fprintf(stderr, "quorvel: cannot open the game window: %s\n", reason.c_str());
+    std::fprintf(stderr, "%s: cannot open the game window: %s\n", BGI_PROGRAM_NAME, reason.c_str());
     std::fflush(stderr);
     SDL_Quit();
     std::exit(1);
@@ -157,7 +159,7 @@ void platformOpen() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     startVideo();
-    window = SDL_CreateWindow("QUORVEL", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_SHOWN);
+    window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT, SDL_WINDOW_SHOWN);
     if (!window) failOpen(SDL_GetError());
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) failOpen(SDL_GetError());

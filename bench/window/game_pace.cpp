@@ -15,6 +15,10 @@
 #include <cstdlib>
 #include <vector>
 
+// The game's window, under the benchmark's own name.
+const char* const BGI_WINDOW_CAPTION = "QUORVEL";
+const char* const BGI_PROGRAM_NAME = "bench_window";
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

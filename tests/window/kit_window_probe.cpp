@@ -8,6 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+// Names of its own, so the window tests see that the kit takes them from
+// the program.
+const char* const BGI_WINDOW_CAPTION = "KIT WINDOW PROBE";
+const char* const BGI_PROGRAM_NAME = "kit_window_probe";
+
 int main(int argc, char** argv) {
     const bool delayMode = argc > 1 && std::strcmp(argv[1], "delay") == 0;
     int driver = DETECT, mode = 0;

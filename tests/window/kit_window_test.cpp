@@ -25,6 +25,9 @@ using xsession::Millis;
 using Clock = std::chrono::steady_clock;
 
 const char* const PROBE = QUORVEL_WINDOW_PROBE;
+// The names the probe hands the kit (kit_window_probe.cpp).
+const char* const CAPTION = "KIT WINDOW PROBE";
+const char* const FAILURE_PREFIX = "kit_window_probe: cannot open the game window: ";
 
 // One X server for the whole run, started on first use.
 xsession::XvfbSession& xserver() {
@@ -59,8 +62,8 @@ protected:
         probe = std::make_unique<xsession::ChildProcess>(argv, xserver().environment());
         auto ready = probe->readLine(Millis(20000));
         ASSERT_EQ(ready.value_or("(nothing)"), "ready") << probe->stderrText();
-        auto found = xserver().findWindow("QUORVEL", Millis(10000));
-        ASSERT_TRUE(found) << "no single window captioned QUORVEL";
+        auto found = xserver().findWindow(CAPTION, Millis(10000));
+        ASSERT_TRUE(found) << "no single window captioned " << CAPTION;
         window = *found;
     }
 
@@ -69,7 +72,7 @@ protected:
         probe.reset();
         // The next test looks for exactly one window again.
         auto deadline = Clock::now() + Millis(5000);
-        while (!xserver().findWindows("QUORVEL", Millis(0)).empty() && Clock::now() < deadline)
+        while (!xserver().findWindows(CAPTION, Millis(0)).empty() && Clock::now() < deadline)
             std::this_thread::sleep_for(Millis(20));
     }
 
@@ -110,9 +113,9 @@ protected:
     xsession::Window window = 0;
 };
 
-TEST_F(KitWindow, OpensOneFixedSizeWindowCaptionedQuorvelAtTheTopLeft) {
+TEST_F(KitWindow, OpensOneFixedSizeWindowWithTheProgramsCaptionAtTheTopLeft) {
     launch();
-    EXPECT_EQ(xserver().findWindows("QUORVEL", Millis(0)).size(), 1u);
+    EXPECT_EQ(xserver().findWindows(CAPTION, Millis(0)).size(), 1u);
     const xsession::WindowInfo info = xserver().info(window);
     EXPECT_TRUE(info.viewable);
     EXPECT_EQ(info.x, 0);
@@ -264,7 +267,7 @@ TEST_P(KitWindowNoDisplay, PrintsOneClearLineAndExitsWithStatusOne) {
     EXPECT_EQ(r.out, "");
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "more than one line:\n" << r.err;
-    EXPECT_EQ(r.err.rfind("quorvel: cannot open the game window: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.rfind(FAILURE_PREFIX, 0), 0u) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
