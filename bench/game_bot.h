@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/game_state.h"
-#include "graphics/keyqueue.h"
+#include "graphics/kit_testing.h"
 #include "playfield/playfield.h"
 #include "support/cells.h"
 

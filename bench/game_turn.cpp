@@ -6,10 +6,8 @@
 #include "display/screens.h"
 #include "display/status.h"
 #include "game/game_state.h"
-#include "graphics/canvas.h"
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
-#include "graphics/keyqueue.h"
+#include "graphics/kit_testing.h"
 #include "playfield/playfield.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // The kit's raster work on the headless canvas: one playfield cell as the
 // game paints it, and one status line of 21 characters on its opaque box.
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 
 #include <benchmark/benchmark.h>
 

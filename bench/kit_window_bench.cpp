@@ -1,9 +1,8 @@
 // The window backend on a private Xvfb: one full present of the canvas,
 // how far delay(10) overruns, and the CPU the process uses while getch waits.
 #include "bench/percentile.h"
-#include "graphics/canvas.h"
 #include "graphics/graphics.h"
-#include "graphics/platform.h"
+#include "graphics/kit_testing.h"
 #include "support/x_session.h"
 
 #include <benchmark/benchmark.h>

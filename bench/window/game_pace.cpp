@@ -6,7 +6,7 @@
 #include "display/screens.h"
 #include "game/game_state.h"
 #include "graphics/graphics.h"
-#include "graphics/keyqueue.h"
+#include "graphics/kit_testing.h"
 
 #include <benchmark/benchmark.h>
 

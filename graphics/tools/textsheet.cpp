@@ -1,7 +1,7 @@
 // Draws the game's texts with the headless kit and writes them to a PNG, so
 // the typeface can be looked at as a player sees it: textsheet OUT.png
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 
 #include <cstdio>
 

@@ -4,9 +4,8 @@
 
 #include "display/screens.h"
 #include "game/game_state.h"
-#include "graphics/canvas.h"
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 #include "support/picture_diff.h"
 #include "support/program_run.h"
 

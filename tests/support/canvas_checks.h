@@ -4,9 +4,8 @@
 // what went wrong.
 #pragma once
 
-#include "graphics/canvas.h"
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 #include "support/test_name.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "display/status.h"
 #include "game/game_state.h"
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 #include "playfield/playfield.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/game_state.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 
 // Runs the program until its key script runs dry, which stops it where it
 // waits for a key; true if it stopped there, false if it ended by itself.

@@ -1,7 +1,6 @@
 // The generated typeface: every glyph inside its box, the metrics the layout
 // of the game's lines relies on.
-#include "graphics/canvas.h"
-#include "graphics/font.h"
+#include "graphics/kit_testing.h"
 
 #include <gtest/gtest.h>
 

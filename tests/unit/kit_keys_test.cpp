@@ -1,6 +1,6 @@
 // The key queue as getch and kbhit show it: first in, first out, at most 255
 // waiting keys with the oldest dropped, every code 0-255 unchanged.
-#include "graphics/keyqueue.h"
+#include "graphics/kit_testing.h"
 #include "support/headless_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Text on its opaque box: the box's size, the glyphs inside it, clipping,
 // and the overwriting of a longer number that the status lines rely on.
-#include "graphics/font.h"
+#include "graphics/kit_testing.h"
 #include "support/headless_fixture.h"
 
 #include <climits>

@@ -2,8 +2,7 @@
 // beyond Latin-1 queue nothing, and broken UTF-8 queues nothing for its
 // broken part. Every case is decoded from a heap block exactly its length,
 // so AddressSanitizer reports any read past the end.
-#include "graphics/keyqueue.h"
-#include "graphics/typed_text.h"
+#include "graphics/kit_testing.h"
 
 #include <gtest/gtest.h>
 

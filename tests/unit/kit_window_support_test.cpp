@@ -1,7 +1,6 @@
 // The window backend's pure helpers: which drivers of a named list show a
 // window, and stderr held back while a display library starts.
-#include "graphics/held_stderr.h"
-#include "graphics/video_drivers.h"
+#include "graphics/kit_testing.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

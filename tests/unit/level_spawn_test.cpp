@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/canvas.h"
+#include "graphics/kit_testing.h"
 #include "support/headless_fixture.h"
 
 namespace {

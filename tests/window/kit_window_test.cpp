@@ -1,9 +1,8 @@
 // The window kit in a real X session on a private Xvfb: the window itself,
 // its picture against the canvas in the exact colours, typed keys through
 // XTEST, closing the window, and the one-line failure without a display.
-#include "graphics/canvas.h"
 #include "graphics/graphics.h"
-#include "graphics/headless.h"
+#include "graphics/kit_testing.h"
 #include "support/picture_diff.h"
 #include "support/x_session.h"
 #include "test_picture.h"

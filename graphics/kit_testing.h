@@ -1,0 +1,14 @@
+// The kit's inside, for tests, benchmarks and tools only: the game sees the
+// kit through graphics/graphics.h alone, and its build cannot reach this
+// header. Targets get it by linking bgi_testing.
+#pragma once
+
+#include "graphics/canvas.h"         // the canvas pixels, palette, raster calls
+#include "graphics/font.h"           // the stroke face's glyph table
+#include "graphics/graphics.h"       // the eleven BGI calls
+#include "graphics/headless.h"       // virtual clock, key script, PNG snapshots
+#include "graphics/held_stderr.h"    // stderr held back while a display starts
+#include "graphics/keyqueue.h"       // the key queue
+#include "graphics/platform.h"       // the backend interface
+#include "graphics/typed_text.h"     // typed UTF-8 text to Latin-1 keys
+#include "graphics/video_drivers.h"  // which video drivers show a window
