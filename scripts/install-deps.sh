@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what QUORVEL needs from Debian's packages, through sudo when not
-# root. With --test it adds what the tests need (a virtual X server, typing
-# and screenshot tools, packaging checks).
+# root. With --test it adds what the tests need (GoogleTest and Google
+# Benchmark, a virtual X server, typing and screenshot tools, packaging
+# checks, clang-format for the format check).
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-             desktop-file-utils dpkg-dev file)
+             desktop-file-utils dpkg-dev file clang-format)
 fi
 
 missing=()
