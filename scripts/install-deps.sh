@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what QUORVEL needs from Debian's packages, through sudo when not
 # root. With --test it adds what the tests need (GoogleTest and Google
-# Benchmark, a virtual X server, typing and screenshot tools, packaging
-# checks, clang-format for the format check).
+# Benchmark, a virtual X server and a window manager, typing, keyboard
+# layout and screenshot tools, packaging checks, clang-format for the format
+# check).
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data librsvg2-bin)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-             desktop-file-utils dpkg-dev file clang-format)
+             openbox x11-xkb-utils desktop-file-utils dpkg-dev file clang-format)
 fi
 
 missing=()
