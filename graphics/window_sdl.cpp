@@ -1,41 +1,49 @@
-// The window backend on SDL2, the kit's one file that calls SDL: one fixed
-// 640 x 480 window at the top-left of the screen, captioned as the program
-// says, drawn from the canvas through the window's own surface (no GPU
-// renderer), keys from text input plus ESC, Enter, Backspace and Tab.
+// The window backend on SDL2, the kit's one file that calls SDL: a 640 x 480
+// window at the top-left of the screen, captioned as the program says, that
+// the player may resize, maximise or make fullscreen (F11, Alt+Enter), the
+// canvas shown at the largest whole scale that fits, centred on black,
+// through the window's own surface (no GPU renderer). Keys come from text
+// input plus ESC, Enter, Backspace, Tab and Ctrl with a letter. While the
+// window is minimised a delay stands still.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
+#include "graphics/icon.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
+#include "graphics/scale.h"
 #include "graphics/typed_text.h"
 #include "graphics/video_drivers.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
-#include <thread>
+
+#include <sys/prctl.h>
 
 namespace kit {
 
 namespace {
 
 SDL_Window* window = nullptr;
-// The window surface's pixel value of each colour, and of each pair of
-// colours side by side (index: left | right << 4).
-Uint32 mapped[16];
-struct PixelPair {
-    Uint32 left, right;
-};
-PixelPair pairs[256];
-// Whether the latest key press was made with Alt held. SDL sends a key's
-// text right after its key-down event, and the modifier state of that press
-// is the one that counts: by the time the text event is read, Alt may have
+// The surface the picture was last drawn into, its size in pixels (the
+// drawable, which on a scaled desktop is larger than the window in points),
+// where the picture sits in it and the pixel value of each colour there.
+SDL_Surface* shownOn = nullptr;
+int shownWidth = 0, shownHeight = 0;
+Placement placement;
+std::uint32_t mapped[16];
+// Whether the latest key press was an Alt combination (left Alt held; the
+// right Alt is AltGr, a shift for more characters). SDL sends a key's text
+// right after its key-down event, and the modifier state of that press is
+// the one that counts: by the time the text event is read, Alt may have
 // been let go already.
 bool altPress = false;
 
@@ -114,10 +122,36 @@ void presentAll() {
     platformPresent(all);
 }
 
+void toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The desktop's own mode: the window covers the screen, no mode switch.
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Minimised or unmapped: nobody sees the game, so its delays stand still.
+bool unseen() {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 void queueKeyPress(const SDL_KeyboardEvent& key) {
-    altPress = (key.keysym.mod & KMOD_ALT) != 0;
+    const SDL_Keycode sym = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    altPress = (mod & KMOD_LALT) != 0;
+    // The window's own keys, which type nothing.
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
+        if (!key.repeat) toggleFullscreen();
+        return;
+    }
     if (altPress) return;
-    switch (key.keysym.sym) {
+    // Ctrl with a letter gives its control code, as on a console; SDL sends
+    // no text for it.
+    if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) {
+        keysPush(sym - SDLK_a + 1);
+        return;
+    }
+    switch (sym) {
     case SDLK_ESCAPE: keysPush(27); break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: keysPush(13); break;
@@ -137,7 +171,9 @@ void handle(const SDL_Event& e) {
     case SDL_QUIT: closeRequested();
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested();
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) presentAll();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            presentAll();
         break;
     case SDL_TEXTINPUT:
         if (!altPress) keysPushUtf8(e.text.text, std::strlen(e.text.text));
@@ -158,14 +194,26 @@ void handleQueued() {
 void platformOpen() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Sleeps end within microseconds of their deadline, not the kernel's
+    // default 50 us later, which keeps the turn's pace close to its delay.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     startVideo();
-    window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT, SDL_WINDOW_SHOWN);
+    window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) failOpen(SDL_GetError());
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) failOpen(SDL_GetError());
-    for (int i = 0; i < 16; ++i)
-        mapped[i] = SDL_MapRGB(surface->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
-    for (int i = 0; i < 256; ++i) pairs[i] = {mapped[i & 15], mapped[i >> 4]};
+    // A window manager puts its frame at (0, 0) and so the drawing area below
+    // the title bar; once the frame's size is known (the pump reads it), SDL
+    // moves the window so that the drawing area itself is at (0, 0).
+    SDL_PumpEvents();
+    SDL_SetWindowPosition(window, 0, 0);
+    if (!SDL_GetWindowSurface(window)) failOpen(SDL_GetError());
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(ICON_RGBA), ICON_WIDTH,
+                                           ICON_HEIGHT, 32, ICON_WIDTH * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
     SDL_StartTextInput();
     presentAll();
 }
@@ -173,27 +221,31 @@ void platformOpen() {
 void platformPresent(const Rect& changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || changed.empty()) return;
+    Rect region = changed;
+    // A new surface (the window was resized, made fullscreen or moved to a
+    // screen of another scale) is cleared and gets the whole picture.
+    const bool fresh = surface != shownOn || surface->w != shownWidth || surface->h != shownHeight;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    const int bpp = surface->format->BytesPerPixel;
-    const int left = changed.left, right = changed.right;
-    auto* pixels = static_cast<Uint8*>(surface->pixels);
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        Uint8* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-        const std::uint8_t* src = canvas.pixels[y];
-        if (bpp == 4) {
-            // Two pixels at a time through the table of all colour pairs.
-            int x = left;
-            for (; x + 1 < right; x += 2)
-                std::memcpy(row + x * 4, &pairs[(src[x] & 15) | (src[x + 1] & 15) << 4], 8);
-            if (x < right) std::memcpy(row + x * 4, &mapped[src[x] & 15], 4);
-        } else {
-            for (int x = left; x < right; ++x)
-                std::memcpy(row + x * bpp, &mapped[src[x] & 15], static_cast<std::size_t>(bpp));
-        }
+    if (fresh) {
+        shownOn = surface;
+        shownWidth = surface->w;
+        shownHeight = surface->h;
+        placement = placePicture(surface->w, surface->h);
+        for (int i = 0; i < 16; ++i)
+            mapped[i] = SDL_MapRGB(surface->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        region = {0, 0, WIDTH, HEIGHT};
     }
+    const PixelBuffer to{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                         surface->pitch, surface->format->BytesPerPixel};
+    const Rect wrote = copyScaled(canvas, region, placement, mapped, to);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_Rect r{left, changed.top, right - left, changed.bottom - changed.top};
-    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    if (fresh) {
+        SDL_UpdateWindowSurface(window);
+    } else if (!wrote.empty()) {
+        SDL_Rect r{wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top};
+        SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    }
 }
 
 // Every pump asks the X server for news, so the display is pumped once per
@@ -203,17 +255,35 @@ void platformPoll() {
     handleQueued();
 }
 
+// A delay under way stands still while nobody sees the window: its deadline
+// moves on by the time the window was away.
 void platformWaitUntil(std::int64_t deadlineUs) {
+    const bool pausable = deadlineUs > platformNowUs();
     platformPoll();
-    for (std::int64_t now = platformNowUs(); now < deadlineUs; now = platformNowUs()) {
-        // SDL waits in whole milliseconds: wait the whole ones for events,
-        // then sleep the last fraction so the deadline is met closely.
-        std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000, INT_MAX);
+    for (;;) {
+        if (pausable && unseen()) {
+            const std::int64_t awayFrom = platformNowUs();
+            SDL_Event e;
+            while (unseen())
+                if (SDL_WaitEvent(&e)) handle(e);
+            handleQueued();
+            deadlineUs += platformNowUs() - awayFrom;
+            continue;
+        }
+        const std::int64_t now = platformNowUs();
+        if (now >= deadlineUs) return;
+        // SDL waits in whole milliseconds and may wake a little late: wait
+        // for events until the last millisecond or two, then sleep to the
+        // deadline itself.
+        std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000 - 1, INT_MAX);
         SDL_Event e;
         if (leftMs >= 1) {
             if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
         } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
+            timespec until{static_cast<time_t>(deadlineUs / 1000000),
+                           static_cast<long>(deadlineUs % 1000000 * 1000)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+            }
             SDL_PumpEvents();
         }
         handleQueued();
@@ -229,9 +299,11 @@ void platformWaitForKey() {
     }
 }
 
+// CLOCK_MONOTONIC, the clock the last fraction of a wait sleeps on.
 std::int64_t platformNowUs() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -126,7 +127,8 @@ void stopXvfb(ChildProcess& server) {
     }
 }
 
-XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight) {
+XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {
     XSetErrorHandler(recordXError);
     const std::string screen =
         std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
@@ -147,6 +149,11 @@ XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight)
 }
 
 XvfbSession::~XvfbSession() {
+    if (windowManager_) {
+        windowManager_->signal(SIGTERM);
+        if (!windowManager_->wait(Millis(3000))) windowManager_->signal(SIGKILL);
+        windowManager_.reset();
+    }
     if (dpy_) XCloseDisplay(dpy_);
     if (server_) stopXvfb(*server_);
 }
@@ -155,6 +162,38 @@ Environment XvfbSession::environment() const {
     Environment env = Environment::inherited();
     env.set("DISPLAY", name_).unset("WAYLAND_DISPLAY").unset("SDL_VIDEODRIVER");
     return env;
+}
+
+void XvfbSession::startWindowManager() {
+    // Its own empty configuration home, so a user's settings play no part.
+    Environment env = environment();
+    env.set("XDG_CONFIG_HOME", "/nonexistent").set("XDG_CONFIG_DIRS", "/etc/xdg");
+    windowManager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, env);
+    // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the
+    // root window.
+    Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data);
+        if (data) XFree(data);
+        if (count == 1) return;
+        if (windowManager_->wait(Millis(0))) break;
+        std::this_thread::sleep_for(Millis(20));
+    }
+    throw std::runtime_error("openbox did not start on " + name_ + ": " +
+                             windowManager_->stderrText());
+}
+
+void XvfbSession::setKeyboardLayout(const std::string& layout) {
+    RunResult r = run({"setxkbmap", layout}, environment(), Millis(10000));
+    if (r.timedOut || !r.status.exited || r.status.code != 0)
+        throw std::runtime_error("setxkbmap " + layout + " failed: " + r.err);
 }
 
 std::vector<Window> XvfbSession::findWindows(const std::string& caption, Millis timeout) {
@@ -238,6 +277,76 @@ void XvfbSession::show(Window w) { xdotool({"windowmap", "--sync", idOf(w)}); }
 void XvfbSession::unmapAndMap(Window w) {
     hide(w);
     show(w);
+}
+
+void XvfbSession::resize(Window w, int width, int height) {
+    xdotool({"windowsize", "--sync", idOf(w), std::to_string(width), std::to_string(height)});
+}
+
+void XvfbSession::minimise(Window w) { xdotool({"windowminimize", "--sync", idOf(w)}); }
+
+void XvfbSession::restore(Window w) { xdotool({"windowactivate", "--sync", idOf(w)}); }
+
+std::vector<std::string> XvfbSession::netWmState(Window w) {
+    std::vector<std::string> names;
+    XSync(dpy_, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(dpy_, atoms[i]);
+            if (name) {
+                names.emplace_back(name);
+                XFree(name);
+            }
+        }
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+XvfbSession::Icon XvfbSession::icon(Window w) {
+    XSync(dpy_, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Icon icon;
+    // Format 32 items come as longs: width, height, then width * height pixels.
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count >= 2) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        const unsigned long width = items[0], height = items[1];
+        if (width > 0 && height > 0 && width * height <= count - 2) {
+            icon.width = static_cast<int>(width);
+            icon.height = static_cast<int>(height);
+            for (unsigned long i = 0; i < width * height; ++i)
+                icon.argb.push_back(static_cast<std::uint32_t>(items[2 + i]));
+        }
+    }
+    if (data) XFree(data);
+    return icon;
+}
+
+void XvfbSession::movePointer(int x, int y) {
+    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+bool XvfbSession::pointerShown() {
+    XSync(dpy_, False);
+    XFixesCursorImage* cursor = XFixesGetCursorImage(dpy_);
+    if (!cursor) throw std::runtime_error("XFixes gives no cursor image");
+    bool shown = false;
+    const std::size_t n = static_cast<std::size_t>(cursor->width) * cursor->height;
+    for (std::size_t i = 0; i < n && !shown; ++i) shown = (cursor->pixels[i] >> 24 & 0xFF) != 0;
+    XFree(cursor);
+    return shown;
 }
 
 RgbImage XvfbSession::capture(Window w) {

@@ -1,12 +1,15 @@
 // A private X server for tests that drive a real window: Xvfb on a free
-// display, finding a window by its caption, focusing it, typing through
-// XTEST with xdotool, screenshots with xwd, and asking a window to close
-// the way a window manager's close box does.
+// display, a window manager on it when a test needs one, finding a window
+// by its caption, focusing it, typing through XTEST with xdotool,
+// screenshots with xwd, asking a window to close the way a window manager's
+// close box does, and the resize, minimise and restore requests a player
+// makes through the window manager.
 #pragma once
 
 #include "support/child_process.h"
 #include "support/xwd_image.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +67,16 @@ public:
     // ":71" and the like.
     const std::string& display() const { return name_; }
 
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    // Starts openbox on this server and waits until it manages windows; it
+    // ends with the session.
+    void startWindowManager();
+
+    // The keyboard layout of the server, as setxkbmap names it ("us", "de").
+    void setKeyboardLayout(const std::string& layout);
+
     // The inherited environment aimed at this server alone: DISPLAY set,
     // Wayland and any named SDL video driver removed.
     Environment environment() const;
@@ -91,6 +104,29 @@ public:
     // Hides and shows the window again, so it must repaint what it showed.
     void unmapAndMap(Window w);
 
+    // Asks for a new size of the drawing area and waits until it has it.
+    void resize(Window w, int width, int height);
+    // Asks the window manager to minimise the window, and to bring it back
+    // and give it the focus, waiting until each is done.
+    void minimise(Window w);
+    void restore(Window w);
+    // The atoms of the window's _NET_WM_STATE by name
+    // ("_NET_WM_STATE_FULLSCREEN"...).
+    std::vector<std::string> netWmState(Window w);
+    // The first icon in the window's _NET_WM_ICON; 0 x 0 and no pixels when
+    // it has none or the property is malformed.
+    struct Icon {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> argb;  // row by row
+    };
+    Icon icon(Window w);
+
+    // Moves the pointer to a point of the screen.
+    void movePointer(int x, int y);
+    // Whether the cursor the server shows now has a pixel that is not fully
+    // transparent (XFixes); a hidden pointer shows none.
+    bool pointerShown();
+
     // The window's drawing area as xwd captures it from the server.
     RgbImage capture(Window w);
 
@@ -103,7 +139,9 @@ private:
     void xdotool(const std::vector<std::string>& args);
 
     std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> windowManager_;
     std::string name_;
+    int screenWidth_ = 0, screenHeight_ = 0;
     _XDisplay* dpy_ = nullptr;
 };
 

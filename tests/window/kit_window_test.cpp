@@ -1,6 +1,8 @@
 // The window kit in a real X session on a private Xvfb: the window itself,
 // its picture against the canvas in the exact colours, typed keys through
-// XTEST, closing the window, and the one-line failure without a display.
+// XTEST, closing the window, and the one-line failure without a display;
+// under a window manager, the window resized, fullscreen and back, its icon
+// and characters typed with AltGr.
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
 #include "support/picture_diff.h"
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,9 +40,41 @@ xsession::XvfbSession& xserver() {
     return *session;
 }
 
+// A second server with a window manager, on a full HD screen, for what only
+// a window manager does: resize, fullscreen, minimise, decorations.
+xsession::XvfbSession& managedServer() {
+    static std::unique_ptr<xsession::XvfbSession> session = [] {
+        auto [first, last] = xsession::displayRange(71, 79);
+        auto s = std::make_unique<xsession::XvfbSession>(first, last, 1920, 1080);
+        s->startWindowManager();
+        return s;
+    }();
+    return *session;
+}
+
 // The canvas as the window must show it, through the colour table.
 xsession::RgbImage expectedWindow() {
     return xsession::fromColourNumbers(&kit::canvas.pixels[0][0], kit::WIDTH, kit::HEIGHT);
+}
+
+// The picture in a drawing area of the given size: every pixel an n x n
+// block with its top-left at (left, top), cut off at the area's edges, black
+// elsewhere.
+xsession::RgbImage scaledWindow(const xsession::RgbImage& picture, int width, int height, int n,
+                                int left, int top) {
+    xsession::RgbImage image;
+    image.width = width;
+    image.height = height;
+    image.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int px = (x - left) / n, py = (y - top) / n;
+            if (x < left || y < top || px >= picture.width || py >= picture.height) continue;
+            std::memcpy(&image.rgb[(static_cast<std::size_t>(y) * width + x) * 3],
+                        picture.at(px, py), 3);
+        }
+    }
+    return image;
 }
 
 xsession::RgbImage headlessPicture(bool withChange) {
@@ -51,6 +86,12 @@ xsession::RgbImage headlessPicture(bool withChange) {
     return expectedWindow();
 }
 
+struct Typing {
+    const char* what;
+    std::vector<std::string> keys;  // xdotool key names
+    std::vector<int> codes;         // what getch must return for them
+};
+
 class KitWindow : public ::testing::Test {
 protected:
     // Starts the probe and waits for its window; the test fails when either
@@ -58,10 +99,10 @@ protected:
     void launch(const std::string& mode = "") {
         std::vector<std::string> argv{PROBE};
         if (!mode.empty()) argv.push_back(mode);
-        probe = std::make_unique<xsession::ChildProcess>(argv, xserver().environment());
+        probe = std::make_unique<xsession::ChildProcess>(argv, server().environment());
         auto ready = probe->readLine(Millis(20000));
         ASSERT_EQ(ready.value_or("(nothing)"), "ready") << probe->stderrText();
-        auto found = xserver().findWindow(CAPTION, Millis(10000));
+        auto found = server().findWindow(CAPTION, Millis(10000));
         ASSERT_TRUE(found) << "no single window captioned " << CAPTION;
         window = *found;
     }
@@ -71,9 +112,12 @@ protected:
         probe.reset();
         // The next test looks for exactly one window again.
         auto deadline = Clock::now() + Millis(5000);
-        while (!xserver().findWindows(CAPTION, Millis(0)).empty() && Clock::now() < deadline)
+        while (!server().findWindows(CAPTION, Millis(0)).empty() && Clock::now() < deadline)
             std::this_thread::sleep_for(Millis(20));
     }
+
+    // The server this fixture's tests run on.
+    virtual xsession::XvfbSession& server() { return xserver(); }
 
     // Captures the window until it shows `want` or the time is up.
     ::testing::AssertionResult showsPicture(const xsession::RgbImage& want,
@@ -83,7 +127,7 @@ protected:
         xsession::RgbImage got;
         auto deadline = Clock::now() + Millis(5000);
         do {
-            got = xserver().capture(window);
+            got = server().capture(window);
             wrong = xsession::differences(got, want, &first);
             if (wrong == 0) return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(Millis(50));
@@ -108,11 +152,13 @@ protected:
         return codes;
     }
 
+    void expectTypings(const std::vector<Typing>& table);
+
     std::unique_ptr<xsession::ChildProcess> probe;
     xsession::Window window = 0;
 };
 
-TEST_F(KitWindow, OpensOneFixedSizeWindowWithTheProgramsCaptionAtTheTopLeft) {
+TEST_F(KitWindow, OpensOneResizableWindowWithTheProgramsCaptionAtTheTopLeft) {
     launch();
     EXPECT_EQ(xserver().findWindows(CAPTION, Millis(0)).size(), 1u);
     const xsession::WindowInfo info = xserver().info(window);
@@ -121,10 +167,8 @@ TEST_F(KitWindow, OpensOneFixedSizeWindowWithTheProgramsCaptionAtTheTopLeft) {
     EXPECT_EQ(info.y, 0);
     EXPECT_EQ(info.width, 640);
     EXPECT_EQ(info.height, 480);
-    EXPECT_TRUE(info.fixedSize) << "min " << info.minWidth << "x" << info.minHeight << ", max "
-                                << info.maxWidth << "x" << info.maxHeight;
-    EXPECT_EQ(info.maxWidth, 640);
-    EXPECT_EQ(info.maxHeight, 480);
+    EXPECT_FALSE(info.fixedSize) << "min " << info.minWidth << "x" << info.minHeight << ", max "
+                                 << info.maxWidth << "x" << info.maxHeight;
     EXPECT_TRUE(info.acceptsDelete);
 }
 
@@ -145,12 +189,6 @@ TEST_F(KitWindow, ShowsTheCanvasPixelForPixelInTheColourTable) {
     EXPECT_TRUE(showsPicture(changed, "changed"));
 }
 
-struct Typing {
-    const char* what;
-    std::vector<std::string> keys;  // xdotool key names
-    std::vector<int> codes;         // what getch must return for them
-};
-
 const Typing TYPINGS[] = {
     {"space, ESC and the quit letters", {"space", "Escape", "q", "Q"}, {32, 27, 'q', 'Q'}},
     {"digits",
@@ -169,22 +207,29 @@ const Typing TYPINGS[] = {
     {"keypad with NumLock off", {"KP_Up", "KP_Home", "KP_Begin", "KP_Down"}, {}},
     {"bare modifiers", {"Shift_L", "Control_L", "Alt_L", "Super_L"}, {}},
     {"Alt combinations", {"alt+x", "alt+q", "alt+1", "alt+Escape", "alt+space"}, {}},
-    {"Ctrl with a letter", {"ctrl+q", "ctrl+y"}, {}},
+    {"Ctrl with a letter: its control code",
+     {"ctrl+a", "ctrl+q", "ctrl+y", "ctrl+shift+y", "ctrl+z"},
+     {1, 17, 25, 25, 26}},
     {"beyond Latin-1", {"EuroSign"}, {}},
 };
 
-TEST_F(KitWindow, TypedKeysQueueTheirCharacterCodesAndOtherKeysNothing) {
-    launch();
-    xserver().focus(window);
-    // Each group ends with a 'z', so that what it queued is known in full.
-    for (const Typing& t : TYPINGS) {
+// Types each group of the table and checks what the program read. Each
+// group ends with a 'z', so that what it queued is known in full.
+void KitWindow::expectTypings(const std::vector<Typing>& table) {
+    for (const Typing& t : table) {
         std::vector<std::string> keys = t.keys;
         keys.push_back("z");
-        xserver().typeKeys(keys);
+        server().typeKeys(keys);
         std::vector<int> expected = t.codes;
         expected.push_back('z');
         EXPECT_EQ(codesUntil('z'), expected) << t.what;
     }
+}
+
+TEST_F(KitWindow, TypedKeysQueueTheirCharacterCodesAndOtherKeysNothing) {
+    launch();
+    xserver().focus(window);
+    expectTypings(std::vector<Typing>(std::begin(TYPINGS), std::end(TYPINGS)));
 }
 
 TEST_F(KitWindow, AHeldKeyRepeatsItsCharacter) {
@@ -230,6 +275,165 @@ INSTANTIATE_TEST_SUITE_P(Waits, KitWindowClose, ::testing::Values("", "delay"),
                          [](const auto& info) {
                              return std::string(*info.param ? "InDelay" : "InGetch");
                          });
+
+// Under a window manager, on a 1920 x 1080 screen.
+class KitWindowManaged : public KitWindow {
+protected:
+    xsession::XvfbSession& server() override { return managedServer(); }
+
+    // Waits until the drawing area has the given geometry.
+    ::testing::AssertionResult hasGeometry(int x, int y, int width, int height) {
+        xsession::WindowInfo info;
+        auto deadline = Clock::now() + Millis(5000);
+        do {
+            info = server().info(window);
+            if (info.x == x && info.y == y && info.width == width && info.height == height)
+                return ::testing::AssertionSuccess();
+            std::this_thread::sleep_for(Millis(20));
+        } while (Clock::now() < deadline);
+        return ::testing::AssertionFailure()
+               << "drawing area " << info.width << "x" << info.height << " at (" << info.x << ", "
+               << info.y << "), not " << width << "x" << height << " at (" << x << ", " << y << ")";
+    }
+
+    // The key table less the keys the window manager takes for itself
+    // (openbox opens its window menu on Alt+Space).
+    static std::vector<Typing> typingsLessWindowManagerKeys() {
+        std::vector<Typing> table(std::begin(TYPINGS), std::end(TYPINGS));
+        for (Typing& t : table) std::erase(t.keys, std::string("alt+space"));
+        return table;
+    }
+
+    bool fullscreenState() {
+        for (const std::string& atom : server().netWmState(window))
+            if (atom == "_NET_WM_STATE_FULLSCREEN") return true;
+        return false;
+    }
+};
+
+TEST_F(KitWindowManaged, TheDefaultWindowIsTheCanvasAtTheTopLeftWithTheGamesIcon) {
+    const xsession::RgbImage picture = headlessPicture(false);
+    launch();
+    EXPECT_TRUE(hasGeometry(0, 0, 640, 480));
+    EXPECT_TRUE(showsPicture(picture, "managed"));
+    EXPECT_FALSE(fullscreenState());
+
+    // The icon art: the green border ring, the black field, a yellow body
+    // cell and a red cookie core (packaging/quorvel.svg, 100 x 100).
+    const xsession::XvfbSession::Icon icon = server().icon(window);
+    ASSERT_EQ(icon.width, 100);
+    ASSERT_EQ(icon.height, 100);
+    auto at = [&](int x, int y) { return icon.argb[static_cast<std::size_t>(y) * 100 + x]; };
+    EXPECT_EQ(at(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(at(5, 50), 0xFF00FF00u);
+    EXPECT_EQ(at(50, 50), 0xFF000000u);
+    EXPECT_EQ(at(25, 35), 0xFFFFFF00u);
+    EXPECT_EQ(at(65, 55), 0xFFFF0000u);
+}
+
+struct ScaledSize {
+    int width, height;  // the drawing area
+    int scale, left, top;
+};
+
+// Smaller than the picture, between scales 1 and 2, exactly scale 2, and
+// between 2 and 3.
+const ScaledSize SIZES[] = {
+    {500, 400, 1, 0, 0},
+    {1000, 700, 1, 180, 110},
+    {1280, 960, 2, 0, 0},
+    {1400, 1000, 2, 60, 20},
+};
+
+TEST_F(KitWindowManaged, ResizedItShowsTheCanvasAtTheLargestWholeScaleCentredOnBlack) {
+    const xsession::RgbImage picture = headlessPicture(false);
+    const xsession::RgbImage changed = headlessPicture(true);
+    launch();
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    for (const ScaledSize& size : SIZES) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        server().resize(window, size.width, size.height);
+        ASSERT_TRUE(hasGeometry(0, 0, size.width, size.height));
+        EXPECT_TRUE(showsPicture(
+            scaledWindow(picture, size.width, size.height, size.scale, size.left, size.top),
+            "resized" + std::to_string(size.width)));
+    }
+    // A change at the last size shows scaled too, and back at 640 x 480 the
+    // window is the canvas pixel for pixel again.
+    server().focus(window);
+    server().typeKeys({"exclam"});
+    EXPECT_EQ(codesUntil('!'), std::vector<int>{'!'});
+    EXPECT_TRUE(showsPicture(scaledWindow(changed, 1400, 1000, 2, 60, 20), "resized.changed"));
+    server().resize(window, 640, 480);
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    EXPECT_TRUE(showsPicture(changed, "resized.back"));
+}
+
+TEST_F(KitWindowManaged, F11AndAltEnterToggleFullscreenScaledWithThePointerHidden) {
+    const xsession::RgbImage picture = headlessPicture(false);
+    const xsession::RgbImage fullscreen = scaledWindow(picture, 1920, 1080, 2, 320, 60);
+    launch();
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    server().focus(window);
+    server().movePointer(300, 200);
+    EXPECT_TRUE(server().pointerShown());
+
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 1920, 1080));
+    EXPECT_TRUE(fullscreenState());
+    EXPECT_TRUE(showsPicture(fullscreen, "fullscreen.f11"));
+    EXPECT_FALSE(server().pointerShown());
+    // Keys reach the program exactly as in the window, and the toggle key
+    // itself typed nothing.
+    expectTypings(typingsLessWindowManagerKeys());
+
+    server().typeKeys({"alt+Return"});
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    EXPECT_FALSE(fullscreenState());
+    EXPECT_TRUE(showsPicture(picture, "fullscreen.back"));
+    server().movePointer(310, 210);
+    EXPECT_TRUE(server().pointerShown());
+
+    server().typeKeys({"alt+KP_Enter"});
+    ASSERT_TRUE(hasGeometry(0, 0, 1920, 1080));
+    EXPECT_TRUE(showsPicture(fullscreen, "fullscreen.altenter"));
+    EXPECT_FALSE(server().pointerShown());
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    server().typeKeys({"z"});
+    EXPECT_EQ(codesUntil('z'), std::vector<int>{'z'});
+
+    // Fullscreen once more, the close request ends the program with 0.
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 1920, 1080));
+    server().requestClose(window);
+    auto status = probe->wait(Millis(5000));
+    ASSERT_TRUE(status) << "still running after the close request";
+    EXPECT_TRUE(status->exited) << "signal " << status->signal;
+    EXPECT_EQ(status->code, 0) << probe->stderrText();
+}
+
+// Characters typed with AltGr on a German layout; Latin-1 ones queue, the
+// euro sign is beyond it, and left Alt combinations still queue nothing.
+const Typing ALTGR_TYPINGS[] = {
+    {"AltGr characters",
+     {"ISO_Level3_Shift+q", "ISO_Level3_Shift+7", "ISO_Level3_Shift+0", "ISO_Level3_Shift+2"},
+     {'@', '{', '}', 178}},
+    {"AltGr beyond Latin-1", {"ISO_Level3_Shift+e"}, {}},
+    {"left Alt combinations", {"alt+q", "alt+7"}, {}},
+    {"plain and shifted keys", {"q", "shift+7"}, {'q', '/'}},
+};
+
+TEST_F(KitWindowManaged, CharactersTypedWithAltGrQueueLikeAnyOther) {
+    server().setKeyboardLayout("de");
+    struct BackToUs {
+        xsession::XvfbSession& x;
+        ~BackToUs() { x.setKeyboardLayout("us"); }
+    } restore{server()};
+    launch();
+    server().focus(window);
+    expectTypings(std::vector<Typing>(std::begin(ALTGR_TYPINGS), std::end(ALTGR_TYPINGS)));
+}
 
 struct NoDisplayCase {
     const char* name;
