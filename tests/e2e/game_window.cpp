@@ -48,11 +48,12 @@ xsession::Environment gameEnvironment(const xsession::Environment& base, unsigne
 
 std::string gamePath() { return QUORVEL_GAME; }
 
-GameWindow::GameWindow(unsigned fixedTime) : fixedTime_(fixedTime) {
+GameWindow::GameWindow(unsigned fixedTime, bool withWindowManager) : fixedTime_(fixedTime) {
     {
         ServerStartLock oneAtATime;
         x_ = std::make_unique<xsession::XvfbSession>(FIRST_DISPLAY, LAST_DISPLAY);
     }
+    if (withWindowManager) x_->startWindowManager();
     game_ = std::make_unique<xsession::ChildProcess>(std::vector<std::string>{gamePath()},
                                                      gameEnvironment(x_->environment(), fixedTime));
     auto found = x_->findWindows("QUORVEL", Millis(20000));

@@ -50,9 +50,10 @@ std::string gamePath();
 
 class GameWindow {
 public:
-    // Starts a server and the game on it and waits for the game's one
-    // window; throws std::runtime_error when either does not come.
-    explicit GameWindow(unsigned fixedTime);
+    // Starts a server (with a window manager when asked) and the game on it
+    // and waits for the game's one window; throws std::runtime_error when
+    // either does not come.
+    explicit GameWindow(unsigned fixedTime, bool withWindowManager = false);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -165,11 +165,10 @@ Environment XvfbSession::environment() const {
 }
 
 void XvfbSession::startWindowManager() {
-    // Its own empty configuration home, so a user's settings play no part.
-    Environment env = environment();
-    env.set("XDG_CONFIG_HOME", "/nonexistent").set("XDG_CONFIG_DIRS", "/etc/xdg");
-    windowManager_ =
-        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, env);
+    // The tests' own configuration, so a user's settings play no part.
+    windowManager_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_RC},
+        environment());
     // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the
     // root window.
     Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
@@ -285,7 +284,12 @@ void XvfbSession::resize(Window w, int width, int height) {
 
 void XvfbSession::minimise(Window w) { xdotool({"windowminimize", "--sync", idOf(w)}); }
 
-void XvfbSession::restore(Window w) { xdotool({"windowactivate", "--sync", idOf(w)}); }
+void XvfbSession::restore(Window w) {
+    xdotool({"windowactivate", "--sync", idOf(w)});
+    // Active may come before mapped: wait until it can be seen again.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!info(w).viewable && Clock::now() < deadline) std::this_thread::sleep_for(Millis(10));
+}
 
 std::vector<std::string> XvfbSession::netWmState(Window w) {
     std::vector<std::string> names;

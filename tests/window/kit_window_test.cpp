@@ -296,14 +296,6 @@ protected:
                << info.y << "), not " << width << "x" << height << " at (" << x << ", " << y << ")";
     }
 
-    // The key table less the keys the window manager takes for itself
-    // (openbox opens its window menu on Alt+Space).
-    static std::vector<Typing> typingsLessWindowManagerKeys() {
-        std::vector<Typing> table(std::begin(TYPINGS), std::end(TYPINGS));
-        for (Typing& t : table) std::erase(t.keys, std::string("alt+space"));
-        return table;
-    }
-
     bool fullscreenState() {
         for (const std::string& atom : server().netWmState(window))
             if (atom == "_NET_WM_STATE_FULLSCREEN") return true;
@@ -385,7 +377,7 @@ TEST_F(KitWindowManaged, F11AndAltEnterToggleFullscreenScaledWithThePointerHidde
     EXPECT_FALSE(server().pointerShown());
     // Keys reach the program exactly as in the window, and the toggle key
     // itself typed nothing.
-    expectTypings(typingsLessWindowManagerKeys());
+    expectTypings(std::vector<Typing>(std::begin(TYPINGS), std::end(TYPINGS)));
 
     server().typeKeys({"alt+Return"});
     ASSERT_TRUE(hasGeometry(0, 0, 640, 480));

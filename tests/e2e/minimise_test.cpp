@@ -1,0 +1,61 @@
+// The game minimised in the middle of play, under a window manager, for
+// longer than the serpent would take to run into the wall: time stands
+// still while nobody sees it, and play goes on at its pace afterwards.
+#include "game_window.h"
+#include "steps.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr unsigned FIXED_TIME = 1734000000;
+
+TEST(Minimise, PlayStandsStillWhileTheWindowIsMinimisedAndGoesOnAfter) {
+    // Row 1 clear of cookies, so the head's column counts the turns.
+    const unsigned seed = seedWithClearRows(FIXED_TIME);
+    GameWindow game(seed, true);
+    ASSERT_EQ(toPlay(game), "");
+    ASSERT_EQ(headReaches(game, 4), "");
+
+    const RgbImage before = game.capture();
+    const int headBefore = headOnRowOne(before);
+    game.x().minimise(game.window());
+    // Some 60 turns of 160 ms would take the head from here into the right
+    // wall of row 1.
+    std::this_thread::sleep_for(Millis(11000));
+    game.x().restore(game.window());
+    const RgbImage after = game.capture();
+    const int headAfter = headOnRowOne(after);
+
+    // At most the turn under way when it went, and the one that was due as
+    // it came back.
+    EXPECT_GE(headAfter, headBefore);
+    EXPECT_LE(headAfter, headBefore + 2) << "the serpent moved while minimised";
+    std::string first;
+    const int wrong = differences(after, *playScreen(seed, headAfter), &first);
+    EXPECT_EQ(wrong, 0) << "after " << headAfter << " turns; first " << first;
+    if (wrong != 0) keep(after, "restored");
+
+    // Then one cell every 160 ms or so again: the head advances about 12
+    // cells in two seconds.
+    const auto restored = Clock::now();
+    std::this_thread::sleep_for(Millis(2000));
+    const RgbImage later = game.capture();
+    const double seconds = std::chrono::duration<double>(Clock::now() - restored).count();
+    const int cells = headOnRowOne(later) - headAfter;
+    EXPECT_GE(cells, static_cast<int>(seconds / 0.160 * 0.5)) << "in " << seconds << " s";
+    EXPECT_LE(cells, static_cast<int>(seconds / 0.160 * 1.5) + 1) << "in " << seconds << " s";
+
+    Millis took{};
+    auto status = game.closeAndWait(Millis(5000), &took);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+}
+
+}  // namespace
+}  // namespace e2e
