@@ -43,24 +43,27 @@ Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
         std::uint8_t* first = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch +
                               static_cast<std::ptrdiff_t>(dst.left) * bpp;
         const std::uint8_t* row = from.pixels[cy];
+        // Column by column of the canvas, each written n times; the first
+        // and last blocks may be cut by the clip.
+        int cx = (dst.left - at.left) / n;
         int x = dst.left;
+        int blockRight = std::min(at.left + (cx + 1) * n, dst.right);
         if (bpp == 4) {
             auto* out = reinterpret_cast<std::uint32_t*>(first);
             if (n == 1) {
                 for (; x < dst.right; ++x) *out++ = colours[row[x - at.left] & 15];
             } else {
-                while (x < dst.right) {
-                    const int cx = (x - at.left) / n;
-                    const int end = std::min(at.left + (cx + 1) * n, dst.right);
+                for (; x < dst.right; ++cx, blockRight = std::min(blockRight + n, dst.right)) {
                     const std::uint32_t c = colours[row[cx] & 15];
-                    for (; x < end; ++x) *out++ = c;
+                    for (; x < blockRight; ++x) *out++ = c;
                 }
             }
         } else {
             std::uint8_t* out = first;
-            for (; x < dst.right; ++x, out += bpp) {
-                const std::uint32_t c = colours[row[(x - at.left) / n] & 15];
-                std::memcpy(out, &c, static_cast<std::size_t>(bpp));
+            for (; x < dst.right; ++cx, blockRight = std::min(blockRight + n, dst.right)) {
+                const std::uint32_t c = colours[row[cx] & 15];
+                for (; x < blockRight; ++x, out += bpp)
+                    std::memcpy(out, &c, static_cast<std::size_t>(bpp));
             }
         }
         for (++y; y < blockEnd; ++y)
