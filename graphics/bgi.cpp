@@ -57,8 +57,10 @@ int kbhit() {
     return kit::keysEmpty() ? 0 : 1;
 }
 
+// The wait counts from the call, so the time the present takes is part of
+// it, and a turn lasts its delay and its drawing, not the present too.
 void delay(unsigned ms) {
-    presentIfChanged();
     std::int64_t deadline = kit::platformNowUs() + static_cast<std::int64_t>(ms) * 1000;
+    presentIfChanged();
     kit::platformWaitUntil(deadline);
 }
