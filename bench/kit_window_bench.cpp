@@ -1,5 +1,9 @@
-// The window backend on a private Xvfb: one full present of the canvas,
-// how far delay(10) overruns, and the CPU the process uses while getch waits.
+// The window backend on a private Xvfb with openbox: one full present of the
+// canvas, how far delay(10) overruns, the CPU the process uses while getch
+// waits and while a delay stands still with the window minimised, and its
+// peak resident memory. With QUORVEL_BENCH_SCREEN=WIDTHxHEIGHT (1920x1080,
+// 3840x2160) the screen has that size and the window is made fullscreen
+// first, so every figure is at that scale.
 #include "bench/percentile.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
@@ -12,7 +16,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,7 +41,11 @@ Session& session() {
     static Session s = [] {
         Session s;
         auto [first, last] = xsession::displayRange(71, 79);
-        s.x = std::make_unique<xsession::XvfbSession>(first, last);
+        int width = 1024, height = 768;
+        const char* screen = std::getenv("QUORVEL_BENCH_SCREEN");
+        const bool fullscreen = screen && std::sscanf(screen, "%dx%d", &width, &height) == 2;
+        s.x = std::make_unique<xsession::XvfbSession>(first, last, width, height);
+        s.x->startWindowManager();
         setenv("DISPLAY", s.x->display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
@@ -50,6 +60,17 @@ Session& session() {
         }
         s.window = *w;
         s.x->focus(s.window);
+        if (fullscreen) {
+            s.x->typeKeys({"F11"});
+            const auto until = Clock::now() + std::chrono::seconds(10);
+            while (s.x->info(s.window).width != width && Clock::now() < until) {
+                kbhit();
+                std::this_thread::sleep_for(Millis(10));
+            }
+            kbhit();
+            std::fprintf(stderr, "bench: fullscreen %dx%d\n", s.x->info(s.window).width,
+                         s.x->info(s.window).height);
+        }
         return s;
     }();
     return s;
@@ -141,5 +162,47 @@ void BM_GetchIdleCpu(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetchIdleCpu)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A delay(1000) with the window minimised for 5 s from its start: it stands
+// still until the window is back, then finishes its second. The CPU counted
+// is the process's over those 5 s while minimised, from 0.2 s after the
+// window went to the moment before it is restored.
+void BM_MinimisedDelayCpu(benchmark::State& state) {
+    Session& s = session();
+    for (auto _ : state) {
+        double cpu = 0, away = 0;
+        std::thread helper([&] {
+            s.x->minimise(s.window);
+            std::this_thread::sleep_for(Millis(200));
+            const double cpu0 = cpuSeconds();
+            const auto from = Clock::now();
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            cpu = cpuSeconds() - cpu0;
+            away = std::chrono::duration<double>(Clock::now() - from).count();
+            s.x->restore(s.window);
+        });
+        // The minimise lands at the start of the delay.
+        std::this_thread::sleep_for(Millis(50));
+        const auto start = Clock::now();
+        delay(1000);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        helper.join();
+        state.counters["delay_wall_s"] = wall;
+        state.counters["minimised_cpu_ms"] = cpu * 1e3;
+        state.counters["cpu_percent_of_core"] = 100.0 * cpu / away;
+    }
+}
+BENCHMARK(BM_MinimisedDelayCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Peak resident memory of the process so far (VmHWM), after the others.
+void BM_PeakMemory(benchmark::State& state) {
+    session();
+    for (auto _ : state) benchmark::DoNotOptimize(kbhit());
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) state.counters["vmhwm_kb"] = std::atof(line.c_str() + 6);
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1);
 
 }  // namespace

@@ -5,7 +5,8 @@
 # six '8's (five spend the Auto charges, the sixth hits the top border),
 # the continue prompt, 'q', the game-over prompt, 'n', the closing screen.
 # Usage: bench/scripts/game_idle_cpu.sh [SECONDS] [DISPLAY_NUMBER] [GAME]
-# With SHOT_DIR set, the screen of every state is saved there as XWD.
+# With SHOT_DIR set, the screen of every state is saved there as XWD. With
+# SCREEN=WIDTHxHEIGHT the game runs fullscreen on a screen of that size.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
@@ -23,6 +24,12 @@ ticks_per_s=$(getconf CLK_TCK)
 "$game" &
 pid=$!
 wait_pixel 120 200 0000ff 10 || { echo "no title screen" >&2; exit 1; }
+if [[ "${SCREEN:-640x480}" != 640x480 ]]; then
+  fullscreen_game
+  # shellcheck disable=SC2046
+  wait_pixel $(canvas_point 120 200) 0000ff 10 || { echo "no fullscreen title" >&2; exit 1; }
+  echo "fullscreen on $SCREEN: scale $SCALE at ($LEFT, $TOP)"
+fi
 
 # Samples the CPU time over $seconds and prints one table row.
 measure() {
@@ -56,6 +63,11 @@ key space
 measure "start prompt"
 key space
 measure "play at Speed 0"
+# Minimised in play: its delay stands still until the window is back.
+window=$(xdotool search --name '^QUORVEL$' | head -1)
+xdotool windowminimize --sync "$window"
+measure "minimised in play"
+xdotool windowactivate --sync "$window"
 key 8 8 8 8 8 8
 # Six turns of 160 ms, then the continue prompt.
 sleep 1.5

@@ -2,9 +2,16 @@
 # private Xvfb, a pixel probe on its screen, and CPU and memory readings
 # from /proc. The screen is 640 x 480, so the game window, placed at the
 # top-left corner, covers it exactly and a dump of the root shows the game.
+# With SCREEN=WIDTHxHEIGHT (1920x1080, 3840x2160) the screen has that size
+# and openbox runs on it, and fullscreen_game makes the game fullscreen;
+# canvas_point maps a canvas pixel to the screen pixel showing it.
 
 XVFB_PID=""
+WM_PID=""
 XWD_FILE=""
+SCALE=1
+LEFT=0
+TOP=0
 
 # Starts Xvfb on display :$1 and waits until it answers.
 start_xvfb() {
@@ -13,21 +20,58 @@ start_xvfb() {
     echo "display $display is already in use" >&2
     return 1
   fi
-  Xvfb "$display" -screen 0 640x480x24 -nolisten tcp -noreset -br >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 "${SCREEN:-640x480}x24" -nolisten tcp -noreset -br >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY="$display"
+  local up=""
   for _ in $(seq 1 200); do
     if xdpyinfo >/dev/null 2>&1; then
-      XWD_FILE=$(mktemp /dev/shm/quorvel-probe.XXXXXX)
-      return 0
+      up=1
+      break
     fi
     sleep 0.02
   done
-  echo "Xvfb on $display did not start" >&2
+  [[ -n "$up" ]] || { echo "Xvfb on $display did not start" >&2; return 1; }
+  XWD_FILE=$(mktemp /dev/shm/quorvel-probe.XXXXXX)
+  [[ "${SCREEN:-640x480}" == 640x480 ]] && return 0
+  openbox --sm-disable --config-file tests/support/openbox-rc.xml >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.02
+  done
+  echo "openbox on $display did not start" >&2
   return 1
 }
 
+# Types F11 into the game's window and waits until it covers the screen;
+# sets SCALE, LEFT and TOP for canvas_point.
+fullscreen_game() {
+  local w h win
+  w=${SCREEN%x*}
+  h=${SCREEN#*x}
+  win=$(xdotool search --sync --name '^QUORVEL$' | head -1)
+  xdotool windowfocus --sync "$win" key F11
+  for _ in $(seq 1 250); do
+    xwininfo -id "$win" | grep -q "Width: $w" && break
+    sleep 0.02
+  done
+  SCALE=$((w / 640 < h / 480 ? w / 640 : h / 480))
+  LEFT=$(((w - 640 * SCALE) / 2))
+  TOP=$(((h - 480 * SCALE) / 2))
+}
+
+# The screen point that shows canvas pixel ($1, $2), as "x y".
+canvas_point() {
+  echo "$((LEFT + $1 * SCALE)) $((TOP + $2 * SCALE))"
+}
+
 stop_xvfb() {
+  if [[ -n "$WM_PID" ]]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+    WM_PID=""
+  fi
   [[ -n "$XWD_FILE" ]] && rm -f "$XWD_FILE"
   if [[ -n "$XVFB_PID" ]]; then
     kill "$XVFB_PID" 2>/dev/null || true

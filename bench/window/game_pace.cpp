@@ -25,7 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 GameState state;
 
-// Opens the window once for all runs, as the program does.
+// Opens the window once for all runs, as the program does. With
+// QUORVEL_BENCH_START_KEY set it waits for a key first, so a script can make
+// the window fullscreen before the turns are timed.
 void openWindow() {
     static bool open = false;
     if (open) return;
@@ -33,6 +35,7 @@ void openWindow() {
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     showTitle();
+    if (std::getenv("QUORVEL_BENCH_START_KEY")) getch();
     cleardevice();
 }
 
