@@ -63,11 +63,14 @@ key space
 measure "start prompt"
 key space
 measure "play at Speed 0"
-# Minimised in play: its delay stands still until the window is back.
-window=$(xdotool search --name '^QUORVEL$' | head -1)
-xdotool windowminimize --sync "$window"
-measure "minimised in play"
-xdotool windowactivate --sync "$window"
+# Minimised in play (a window manager runs only with SCREEN): its delay
+# stands still until the window is back.
+if [[ -n "$WM_PID" ]]; then
+  window=$(xdotool search --name '^QUORVEL$' | head -1)
+  xdotool windowminimize --sync "$window"
+  measure "minimised in play"
+  xdotool windowactivate --sync "$window"
+fi
 key 8 8 8 8 8 8
 # Six turns of 160 ms, then the continue prompt.
 sleep 1.5

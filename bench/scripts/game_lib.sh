@@ -37,7 +37,8 @@ start_xvfb() {
   openbox --sm-disable --config-file tests/support/openbox-rc.xml >/dev/null 2>&1 &
   WM_PID=$!
   for _ in $(seq 1 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    # Started once it names its theme, further on than its _NET_SUPPORTING_WM_CHECK.
+    xprop -root _OB_THEME 2>/dev/null | grep -q '"' && return 0
     sleep 0.02
   done
   echo "openbox on $display did not start" >&2

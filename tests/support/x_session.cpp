@@ -170,18 +170,21 @@ void XvfbSession::startWindowManager() {
         std::vector<std::string>{"openbox", "--sm-disable", "--config-file", QUORVEL_OPENBOX_RC},
         environment());
     // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the
-    // root window.
-    Atom check = XInternAtom(dpy_, "_NET_SUPPORTING_WM_CHECK", False);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
+    // root window; openbox names its theme there (_OB_THEME) further on in
+    // its start, and a window mapped before that may never be shown.
+    auto rootHas = [this](const char* name) {
         Atom type = None;
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), check, 0, 1, False, XA_WINDOW, &type,
-                           &format, &count, &after, &data);
+        XGetWindowProperty(dpy_, DefaultRootWindow(dpy_), XInternAtom(dpy_, name, False), 0, 1,
+                           False, AnyPropertyType, &type, &format, &count, &after, &data);
         if (data) XFree(data);
-        if (count == 1) return;
+        return type != None;
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline) {
+        if (rootHas("_NET_SUPPORTING_WM_CHECK") && rootHas("_OB_THEME")) return;
         if (windowManager_->wait(Millis(0))) break;
         std::this_thread::sleep_for(Millis(20));
     }
