@@ -201,11 +201,8 @@ void platformOpen() {
     window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT,
                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) failOpen(SDL_GetError());
-    // A window manager puts its frame at (0, 0) and so the drawing area below
-    // the title bar; once the frame's size is known (the pump reads it), SDL
-    // moves the window so that the drawing area itself is at (0, 0).
-    SDL_PumpEvents();
-    SDL_SetWindowPosition(window, 0, 0);
+    // Under a window manager the frame, title bar included, is what lands at
+    // (0, 0): the caption stays on the screen, the drawing area just below it.
     if (!SDL_GetWindowSurface(window)) failOpen(SDL_GetError());
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(ICON_RGBA), ICON_WIDTH,

@@ -225,6 +225,19 @@ WindowInfo XvfbSession::info(Window w) {
     info.viewable = attrs.map_state == IsViewable;
     Window child = 0;
     XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &info.x, &info.y, &child);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* extents = nullptr;
+    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &extents) == Success &&
+        extents && format == 32 && count == 4) {
+        // Left, right, top, bottom, as longs.
+        const auto* sides = reinterpret_cast<const unsigned long*>(extents);
+        info.frameLeft = static_cast<int>(sides[0]);
+        info.frameTop = static_cast<int>(sides[2]);
+    }
+    if (extents) XFree(extents);
     XSizeHints hints;
     long supplied = 0;
     if (XGetWMNormalHints(dpy_, w, &hints, &supplied)) {

@@ -281,19 +281,23 @@ class KitWindowManaged : public KitWindow {
 protected:
     xsession::XvfbSession& server() override { return managedServer(); }
 
-    // Waits until the drawing area has the given geometry.
+    // Waits until the window, its frame and title bar included, has its
+    // top-left at (x, y) and a drawing area of the given size.
     ::testing::AssertionResult hasGeometry(int x, int y, int width, int height) {
         xsession::WindowInfo info;
         auto deadline = Clock::now() + Millis(5000);
         do {
             info = server().info(window);
-            if (info.x == x && info.y == y && info.width == width && info.height == height)
+            if (info.x - info.frameLeft == x && info.y - info.frameTop == y &&
+                info.width == width && info.height == height)
                 return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(Millis(20));
         } while (Clock::now() < deadline);
         return ::testing::AssertionFailure()
                << "drawing area " << info.width << "x" << info.height << " at (" << info.x << ", "
-               << info.y << "), not " << width << "x" << height << " at (" << x << ", " << y << ")";
+               << info.y << ") in a frame adding " << info.frameLeft << ", " << info.frameTop
+               << ", not " << width << "x" << height << " in a window at (" << x << ", " << y
+               << ")";
     }
 
     bool fullscreenState() {
@@ -307,6 +311,8 @@ TEST_F(KitWindowManaged, TheDefaultWindowIsTheCanvasAtTheTopLeftWithTheGamesIcon
     const xsession::RgbImage picture = headlessPicture(false);
     launch();
     EXPECT_TRUE(hasGeometry(0, 0, 640, 480));
+    // The frame's title bar, with the caption, stays on the screen.
+    EXPECT_GT(server().info(window).frameTop, 0);
     EXPECT_TRUE(showsPicture(picture, "managed"));
     EXPECT_FALSE(fullscreenState());
 
