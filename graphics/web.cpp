@@ -1,0 +1,88 @@
+// The browser backend: the canvas shown in an HTML canvas through an
+// ImageData that lies in the program's own memory, keys from the page's key
+// events, and waits that hand the thread back to the browser through
+// Asyncify. graphics/web/kit.js is its JavaScript half.
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/keyqueue.h"
+#include "graphics/platform.h"
+#include "graphics/typed_text.h"
+
+#include <emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The picture as the page's ImageData reads it: one word a pixel, bytes
+// red, green, blue, alpha in memory order.
+std::uint32_t rgba[kit::HEIGHT][kit::WIDTH];
+std::uint32_t colours[16];
+// Where the page's key handler writes the UTF-8 of one typed character.
+char typed[8];
+
+}  // namespace
+
+extern "C" {
+
+// In graphics/web/kit.js.
+void kitWebOpen(std::uint32_t* pixels, int width, int height, const char* caption, char* typed,
+                int typedSize);
+void kitWebPresent(int left, int top, int width, int height);
+// Sleeps until performance.now() reaches deadlineMs (Infinity: no
+// deadline) or, when untilKey is set, a key is queued.
+void kitWebWait(double deadlineMs, int untilKey);
+
+// The page's key handler queues here the character whose UTF-8 it wrote
+// into `typed`, as its Latin-1 code; returns how many keys that queued
+// (0 for a character beyond Latin-1).
+EMSCRIPTEN_KEEPALIVE int kitWebTyped(int length) {
+    unsigned char codes[sizeof typed];
+    const std::size_t n = kit::latin1FromUtf8(typed, static_cast<std::size_t>(length), codes);
+    for (std::size_t i = 0; i < n; ++i) kit::keysPush(codes[i]);
+    return static_cast<int>(n);
+}
+
+// ... and here the code of a key that types no character (ESC, Enter...).
+EMSCRIPTEN_KEEPALIVE void kitWebKey(int code) { kit::keysPush(code); }
+}
+
+namespace kit {
+
+void platformOpen() {
+    for (int i = 0; i < 16; ++i) {
+        colours[i] = PALETTE[i].r | PALETTE[i].g << 8 | PALETTE[i].b << 16 | 0xFF000000u;
+    }
+    // initgraph presents the whole black canvas next.
+    kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
+}
+
+void platformPresent(const Rect& changed) {
+    if (changed.empty()) return;
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        const std::uint8_t* src = canvas.pixels[y];
+        std::uint32_t* dst = rgba[y];
+        for (int x = changed.left; x < changed.right; ++x) dst[x] = colours[src[x] & 15];
+    }
+    kitWebPresent(changed.left, changed.top, changed.right - changed.left,
+                  changed.bottom - changed.top);
+}
+
+// Key events reach the queue only while the program sleeps in one of the
+// waits below, and every turn of the game ends in one: nothing is pending
+// when the program runs.
+void platformPoll() {}
+
+void platformWaitUntil(std::int64_t deadlineUs) {
+    if (deadlineUs <= platformNowUs()) return;
+    kitWebWait(static_cast<double>(deadlineUs) / 1000.0, 0);
+}
+
+void platformWaitForKey() {
+    while (keysEmpty()) kitWebWait(__builtin_inf(), 1);
+}
+
+std::int64_t platformNowUs() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+
+}  // namespace kit

@@ -1,0 +1,109 @@
+// The JavaScript half of the browser backend (graphics/web.cpp): the HTML
+// canvas and its ImageData, the translation of key events into the kit's
+// key codes, and the sleeps through which getch and delay give the browser
+// its thread back. Nothing runs between the game's waits: a game waiting for
+// a key has no timer and no loop, only a key listener.
+mergeInto(LibraryManager.library, {
+  $kitWeb: {
+    context: null,
+    image: null,
+    // The sleeping game's wake-up, whether a key ends its sleep, its
+    // deadline in performance.now() milliseconds and the pending timer.
+    wake: null,
+    untilKey: false,
+    deadline: Infinity,
+    timer: 0,
+    // Browsers clamp and round their timers: a timer is set this much short
+    // of the deadline, and the last stretch is waited in message-loop steps,
+    // each of which lets the browser's own events run first.
+    FINE_MS: 0,
+    channel: null,
+
+    // Where the program reads the UTF-8 of a typed character.
+    typed: 0,
+    typedSize: 0,
+
+    // Queues what a key event types and tells whether the game took it. A
+    // character a key types queues its Latin-1 code (1-255) as typed, Shift
+    // and Caps Lock included; ESC, Enter, Backspace and Tab queue 27, 13, 8
+    // and 9. Named keys (arrows, function keys, the keypad without NumLock,
+    // modifiers alone) queue nothing, and neither do Ctrl, Alt and Meta
+    // combinations, which belong to the browser; AltGr, which types
+    // characters, is no such combination.
+    queueKey: function (e) {
+      if (e.isComposing) return false;
+      var altGraph = e.getModifierState && e.getModifierState('AltGraph');
+      if (!altGraph && (e.ctrlKey || e.altKey || e.metaKey)) return false;
+      var named = {'Escape': 27, 'Enter': 13, 'Backspace': 8, 'Tab': 9}[e.key];
+      if (named) {
+        _kitWebKey(named);
+        return true;
+      }
+      var chars = Array.from(e.key || '');
+      if (chars.length !== 1) return false;
+      return _kitWebTyped(stringToUTF8(chars[0], kitWeb.typed, kitWeb.typedSize)) > 0;
+    },
+
+    // A key the game takes is the game's alone: the page neither scrolls on
+    // the space bar nor moves the focus on Tab. Keys it does not take keep
+    // their meaning for the browser (Ctrl+R, F5, F11, F12...).
+    onKey: function (e) {
+      if (!kitWeb.queueKey(e)) return;
+      e.preventDefault();
+      if (kitWeb.untilKey) kitWeb.finish();
+    },
+
+    finish: function () {
+      var wake = kitWeb.wake;
+      if (!wake) return;
+      clearTimeout(kitWeb.timer);
+      kitWeb.wake = null;
+      kitWeb.untilKey = false;
+      kitWeb.deadline = Infinity;
+      wake();
+    },
+
+    // Sleeps on to the deadline: a timer for the bulk, then fine steps.
+    step: function () {
+      var left = kitWeb.deadline - performance.now();
+      if (left <= 0) {
+        kitWeb.finish();
+      } else if (left > kitWeb.FINE_MS) {
+        kitWeb.timer = setTimeout(kitWeb.step, left - kitWeb.FINE_MS);
+      } else {
+        kitWeb.channel.port2.postMessage(0);
+      }
+    },
+  },
+
+  kitWebOpen__deps: ['$kitWeb'],
+  kitWebOpen: function (pixels, width, height, caption, typed, typedSize) {
+    document.title = UTF8ToString(caption);
+    kitWeb.typed = typed;
+    kitWeb.typedSize = typedSize;
+    var canvas = Module['canvas'];
+    canvas.width = width;
+    canvas.height = height;
+    kitWeb.context = canvas.getContext('2d', {alpha: false});
+    kitWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                                 width, height);
+    kitWeb.channel = new MessageChannel();
+    kitWeb.channel.port1.onmessage = kitWeb.step;
+    canvas.addEventListener('keydown', kitWeb.onKey);
+  },
+
+  kitWebPresent__deps: ['$kitWeb'],
+  kitWebPresent: function (left, top, width, height) {
+    kitWeb.context.putImageData(kitWeb.image, 0, 0, left, top, width, height);
+  },
+
+  kitWebWait__deps: ['$kitWeb', '$Asyncify'],
+  kitWebWait: function (deadlineMs, untilKey) {
+    Asyncify.handleSleep(function (wakeUp) {
+      kitWeb.wake = wakeUp;
+      kitWeb.untilKey = !!untilKey;
+      kitWeb.deadline = deadlineMs;
+      if (deadlineMs !== Infinity) kitWeb.step();
+    });
+  },
+});
