@@ -13,10 +13,14 @@ mergeInto(LibraryManager.library, {
     untilKey: false,
     deadline: Infinity,
     timer: 0,
-    // Browsers clamp and round their timers: a timer is set this much short
-    // of the deadline, and the last stretch is waited in message-loop steps,
-    // each of which lets the browser's own events run first.
-    FINE_MS: 0,
+    // A browser's timer takes whole milliseconds, fires up to a millisecond
+    // or so late, and waits at least 4 ms once timers have set each other
+    // off a few times. So the bulk of a sleep is one timer that ends FINE_MS
+    // short of the deadline, and the last stretch is waited in steps
+    // through a message channel, each of which lets the browser's own
+    // events run first.
+    FINE_MS: 1,
+    CLAMP_MS: 4,
     channel: null,
 
     // Where the program reads the UTF-8 of a typed character.
@@ -66,10 +70,11 @@ mergeInto(LibraryManager.library, {
     // Sleeps on to the deadline: a timer for the bulk, then fine steps.
     step: function () {
       var left = kitWeb.deadline - performance.now();
+      var bulk = Math.floor(left - kitWeb.FINE_MS);
       if (left <= 0) {
         kitWeb.finish();
-      } else if (left > kitWeb.FINE_MS) {
-        kitWeb.timer = setTimeout(kitWeb.step, left - kitWeb.FINE_MS);
+      } else if (bulk >= kitWeb.CLAMP_MS) {
+        kitWeb.timer = setTimeout(kitWeb.step, bulk);
       } else {
         kitWeb.channel.port2.postMessage(0);
       }

@@ -1,0 +1,232 @@
+// What the browser tests share: the page served from loopback, Debian's
+// Chromium driven by puppeteer-core, the game's colour table, canvases read
+// back from the page, the reference runs of the same game, and pictures
+// kept when they differ.
+//
+// Set by CTest (tests/web/CMakeLists.txt):
+//   QUORVEL_WEB_DIR       the browser build: index.html, quorvel.js, .wasm
+//   QUORVEL_REFERENCE_JS  the reference runner (tests/web/reference.cpp)
+//   QUORVEL_NODE_MODULES  where npm put puppeteer-core
+//   QUORVEL_CHROMIUM      the browser (default: chromium on PATH)
+//   QUORVEL_SNAPSHOT_DIR  where differing pictures are kept (optional)
+import assert from 'node:assert/strict';
+import {execFile, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+
+const env = (name) => {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run the browser tests through CTest`);
+  return value;
+};
+
+const require = createRequire(path.join(env('QUORVEL_NODE_MODULES'), 'noop.js'));
+const puppeteer = require('puppeteer-core');
+
+export const WIDTH = 640;
+export const HEIGHT = 480;
+
+// The game's sixteen colours as it promises to show them.
+export const COLOURS = [
+  [0, 0, 0], [0, 0, 255], [0, 255, 0], [0, 255, 255],
+  [255, 0, 0], [255, 0, 255], [165, 42, 42], [211, 211, 211],
+  [47, 79, 79], [173, 216, 230], [32, 178, 170], [224, 255, 255],
+  [240, 128, 128], [219, 112, 147], [255, 255, 0], [255, 255, 255],
+];
+
+// A pause of real time.
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function findOnPath(name) {
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const file = path.join(dir, name);
+    try {
+      fs.accessSync(file, fs.constants.X_OK);
+      return file;
+    } catch {}
+  }
+  throw new Error(`${name} is not on PATH: scripts/install-deps.sh --test installs it`);
+}
+
+// Serves the browser build on a free loopback port, as scripts/web.sh does.
+export async function serve(dir = env('QUORVEL_WEB_DIR')) {
+  const script = new URL('../../scripts/web_serve.py', import.meta.url).pathname;
+  const server = spawn('python3', [script, dir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const url = await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.once('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
+    server.stdout.once('data', (line) => resolve(String(line).trim()));
+  });
+  return {url, close: () => server.kill()};
+}
+
+// Debian's Chromium, headless, in a profile of its own. It runs without its
+// sandbox only as root, where Chromium refuses to start with it.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.QUORVEL_CHROMIUM || findOnPath('chromium'),
+    ignoreDefaultArgs: true,
+    args,
+    pipe: true,
+    defaultViewport: null,
+    protocolTimeout: 120000,
+  });
+  const close = async () => {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return {browser, close};
+}
+
+// A new tab on the page. Before the page's own scripts run, Date.now is
+// pinned to `time` seconds when given (the game seeds rand from it), and
+// every present (every putImageData on the game's canvas) leaves its time
+// in window.quorvelPresentTimes and, unless `hashes` is false, the hash of
+// the whole canvas in colour numbers (FNV-1a, as the reference writes it;
+// 255 for a colour outside the table) in window.quorvelPresents. Console
+// errors and uncaught exceptions are collected in `errors`.
+export async function openPage(browser, url, {time, width = 800, height = 600, hashes = true,
+                                             prepare} = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({width, height});
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(`uncaught: ${e.message ?? e}`));
+  await page.evaluateOnNewDocument((timeMs, colours, hashes) => {
+    if (timeMs !== null) Date.now = () => timeMs;
+    const number = new Uint8Array(hashes ? 1 << 24 : 0).fill(255);
+    colours.forEach(([r, g, b], i) => { number[(r << 16) | (g << 8) | b] = i; });
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.quorvelPresents = [];
+    window.quorvelPresentTimes = [];
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      put.apply(this, args);
+      if (this.canvas.id !== 'screen') return;
+      window.quorvelPresentTimes.push(performance.now());
+      if (!hashes) {
+        window.quorvelPresents.push('');
+        return;
+      }
+      const d = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
+      let h = 2166136261;
+      for (let i = 0; i < d.length; i += 4) {
+        const n = d[i + 3] === 255 ? number[(d[i] << 16) | (d[i + 1] << 8) | d[i + 2]] : 255;
+        h = Math.imul(h ^ n, 16777619) >>> 0;
+      }
+      window.quorvelPresents.push(h.toString(16).padStart(8, '0'));
+    };
+  }, time === undefined ? null : time * 1000, COLOURS, hashes);
+  if (prepare) await prepare(page);
+  await page.goto(url);
+  return {page, errors};
+}
+
+export const presentCount = (page) => page.evaluate(() => window.quorvelPresents.length);
+
+// Waits until the page has presented at least n times.
+export async function waitForPresents(page, n, timeout = 120000) {
+  await page.waitForFunction((k) => window.quorvelPresents.length >= k, {polling: 10, timeout}, n);
+}
+
+// The game's canvas as RGBA bytes.
+export async function readCanvas(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// Colour numbers (one byte a pixel) as RGBA in the table's colours.
+export function toRgba(numbers) {
+  const rgba = new Uint8Array(numbers.length * 4);
+  numbers.forEach((n, i) => {
+    rgba.set([...COLOURS[n], 255], i * 4);
+  });
+  return rgba;
+}
+
+async function keepPng(page, rgba, name) {
+  const dir = process.env.QUORVEL_SNAPSHOT_DIR;
+  if (!dir) return;
+  const url = await page.evaluate((bytes, w, h) => {
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(bytes), w, h), 0, 0);
+    return c.toDataURL('image/png');
+  }, Array.from(rgba), WIDTH, HEIGHT);
+  fs.mkdirSync(dir, {recursive: true});
+  fs.writeFileSync(path.join(dir, `${name}.png`), Buffer.from(url.split(',')[1], 'base64'));
+}
+
+// Asserts that the page's canvas shows the colour numbers exactly, within
+// the region when given; keeps both whole pictures as PNGs when it does not.
+export async function assertCanvas(page, numbers, what,
+                                   {left = 0, top = 0, right = WIDTH, bottom = HEIGHT} = {}) {
+  const got = await readCanvas(page);
+  const want = toRgba(numbers);
+  let wrong = 0;
+  let first = '';
+  for (let y = top; y < bottom; ++y) {
+    for (let x = left; x < right; ++x) {
+      const i = (y * WIDTH + x) * 4;
+      if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] ||
+          got[i + 3] !== want[i + 3]) {
+        if (!wrong) first = `(${x}, ${y}) is ${got.slice(i, i + 4)}, wanted ${want.slice(i, i + 4)}`;
+        ++wrong;
+      }
+    }
+  }
+  if (wrong) {
+    const name = what.replace(/[^A-Za-z0-9]+/g, '-');
+    await keepPng(page, got, `web-${name}.page`);
+    await keepPng(page, want, `web-${name}.expected`);
+  }
+  assert.equal(wrong, 0, `${what}: ${wrong} pixels differ; first ${first}`);
+}
+
+// Runs the reference game: seeded as at `time`, `keys` taken one at each
+// wait for a key. Returns its presents' hashes, its waits for keys with the
+// picture at each, and its last picture and how it stopped.
+export async function reference(time, keys) {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-reference-'));
+  try {
+    await new Promise((resolve, reject) => {
+      execFile(process.execPath, [env('QUORVEL_REFERENCE_JS'), String(time), keys, out],
+               (error, stdout, stderr) => (error ? reject(new Error(`${error}: ${stderr}`)) : resolve()));
+    });
+    const read = (name) => fs.readFileSync(path.join(out, name));
+    const lines = (name) => String(read(name)).split('\n').filter((l) => l);
+    const waits = lines('waits.txt').map((line, i) => {
+      const [code, presents, sure] = line.split(' ').map(Number);
+      return {code, presents, sure: sure === 1, picture: new Uint8Array(read(`wait-${i}.raw`))};
+    });
+    return {
+      presents: lines('presents.txt'),
+      waits,
+      end: String(read('end.txt')).trim(),
+      endPicture: new Uint8Array(read('end.raw')),
+    };
+  } finally {
+    fs.rmSync(out, {recursive: true, force: true});
+  }
+}
+
+// The key puppeteer presses for a code the game reads.
+export function keyName(code) {
+  return {27: 'Escape', 13: 'Enter', 8: 'Backspace', 9: 'Tab', 32: 'Space'}[code] ??
+         String.fromCharCode(code);
+}

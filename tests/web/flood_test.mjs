@@ -1,0 +1,64 @@
+// Floods of keys typed as real key events, faster than the game reads them:
+// in play, where the queue keeps the newest 255 for the drain before the
+// game-over prompt, and at a prompt, which takes and ignores each one; the
+// prompt then answers the next key.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import {assertCanvas, launch, openPage, presentCount, reference, serve, sleep,
+        waitForPresents} from './browser.mjs';
+
+const TIME = 1734000025;
+// The title, the start prompt, the game-over prompt and the closing screen
+// as the reference shows them (the game of play_test.mjs).
+const ref = await reference(TIME, 'xsx qYnk');
+const [TITLE, START] = ref.waits;
+const GAME_OVER = ref.waits[5];
+const CLOSING = ref.waits[7];
+
+// Types one key n times without waiting for each to be handled.
+const flood = (page, key, n) => Promise.all(Array.from({length: n}, () => page.keyboard.press(key)));
+
+test('floods of 3000 keys in play and at a prompt keep at most 255 and the prompt answers', async () => {
+  const server = await serve();
+  const {browser, close} = await launch();
+  try {
+    const {page, errors} = await openPage(browser, server.url, {time: TIME});
+    await waitForPresents(page, TITLE.presents);
+    await page.keyboard.press('x');
+    await waitForPresents(page, START.presents, 10000);
+    await page.keyboard.press('s');
+    await waitForPresents(page, START.presents + 2, 10000);
+
+    // In play: the first 'q' a turn takes ends the game, and the keys still
+    // waiting are drained at 50 ms each before the game-over prompt. With
+    // 255 kept that is some 13 s after the flood; all 3000 would take 150 s.
+    await flood(page, 'q', 3000);
+    const flooded = Date.now();
+    const drained = await presentCount(page);
+    await waitForPresents(page, drained + 1, 60000);
+    const drainMs = Date.now() - flooded;
+    assert.ok(drainMs >= 200 * 50, `the drain took ${drainMs} ms: far fewer than 255 keys were kept`);
+    assert.ok(drainMs <= 40000, `the drain took ${drainMs} ms: far more than 255 keys were kept`);
+    // The prompt's text, drawn on its black box over whatever was there.
+    await assertCanvas(page, GAME_OVER.picture, 'the game-over prompt after the drain',
+                       {left: 200, top: 60, right: 500, bottom: 80});
+
+    // At the prompt every 'Y' is taken and ignored; 'n' then answers it.
+    const prompt = await presentCount(page);
+    await flood(page, 'Y', 3000);
+    await sleep(300);
+    assert.equal(await presentCount(page), prompt);
+    await page.keyboard.press('n');
+    await waitForPresents(page, prompt + 1, 10000);
+    await assertCanvas(page, CLOSING.picture, 'the closing screen after the flood at the prompt');
+    await page.keyboard.press('k');
+    await page.waitForFunction(
+        () => /The game has ended/.test(document.getElementById('line').textContent),
+        {timeout: 10000});
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+    server.close();
+  }
+});

@@ -1,0 +1,71 @@
+// Keys in the browser, typed as real key events: keys that type nothing
+// answer nothing and keep their meaning for the browser; the keys the game
+// takes do nothing else on the page.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import {assertCanvas, launch, openPage, presentCount, reference, serve, sleep,
+        waitForPresents} from './browser.mjs';
+
+const TIME = 1734000025;
+// The title and the start prompt as the reference shows them.
+const [TITLE, START] = (await reference(TIME, 'xs')).waits;
+
+const server = await serve();
+const {browser, close} = await launch();
+test.after(async () => {
+  await close();
+  server.close();
+});
+
+// Every keydown that reaches the window, and whether the page kept the
+// browser from acting on it.
+const recordKeys = (page) => page.evaluate(() => {
+  window.quorvelKeys = [];
+  window.addEventListener('keydown', (e) => window.quorvelKeys.push([e.key, e.defaultPrevented]));
+});
+const recordedKeys = (page) => page.evaluate(() => window.quorvelKeys.splice(0));
+
+async function chord(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+test('keys that type nothing answer nothing; the keys the game takes stay in the game', async () => {
+  // Too small for the canvas: the page could scroll.
+  const {page, errors} = await openPage(browser, server.url, {time: TIME, width: 500, height: 300});
+  await waitForPresents(page, TITLE.presents);
+  await recordKeys(page);
+
+  const named = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp',
+                 'Insert', 'Delete', 'Clear', 'F1', 'F2', 'F3', 'F4', 'F6', 'F7', 'F8', 'F9', 'F10',
+                 'Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock'];
+  for (const key of named) await page.keyboard.press(key);
+  for (const [modifier, key] of [['Alt', 'x'], ['Control', 'x'], ['Meta', 'x'], ['Control', 'r'],
+                                 ['Control', 'w'], ['Alt', 'ArrowLeft']]) {
+    await chord(page, modifier, key);
+  }
+  await sleep(500);
+  assert.equal(await presentCount(page), TITLE.presents, 'something answered "Press any key..."');
+  await assertCanvas(page, TITLE.picture, 'the title after keys that type nothing');
+  const passed = await recordedKeys(page);
+  assert.ok(passed.length >= named.length + 6, `only ${passed.length} key events reached the page`);
+  assert.deepEqual(passed.filter(([, prevented]) => prevented), [],
+                   'the page kept the browser from acting on keys the game does not take');
+
+  // Tab answers the title and leaves the focus on the game.
+  await page.keyboard.press('Tab');
+  await waitForPresents(page, START.presents, 10000);
+  await assertCanvas(page, START.picture, 'the start prompt after Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // The space bar starts the game and does not scroll the page.
+  assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight), true);
+  await page.keyboard.press('Space');
+  await waitForPresents(page, START.presents + 3, 10000);
+  assert.equal(await page.evaluate(() => scrollY), 0, 'the space bar scrolled the page');
+  assert.deepEqual(await recordedKeys(page), [['Tab', true], [' ', true]]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -1,0 +1,126 @@
+// What the page must show, worked out by the same game code on a virtual
+// clock, as the headless kit runs it, but built with the browser's C
+// library: the page's rand lays the levels of that library, not the host's.
+// Run by Node.js:
+//
+//   node quorvel_reference.js TIME KEYS OUT
+//
+// The game is seeded as at TIME seconds since the epoch; each waiting getch
+// takes the next character of KEYS. The run stops when the game ends or a
+// getch finds KEYS used up, and writes into the folder OUT:
+//   presents.txt  one line per present: the FNV-1a hash of the 640 x 480
+//                 colour numbers, in hex;
+//   waits.txt     one line per key taken at a wait: its code, the number of
+//                 presents before it, and 1 when the page is sure to be
+//                 waiting for it once it has shown that many (the wait came
+//                 right after a present or right after the last key);
+//   wait-N.raw    the colour numbers (row by row) at the wait for key N;
+//   end.raw, end.txt  the last picture, and "ended" or "waiting".
+#include "game/game_state.h"
+#include "graphics/kit_testing.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string keys;
+std::string out;
+std::size_t nextKey = 0;
+std::int64_t nowUs = 0;
+std::FILE* presents = nullptr;
+std::FILE* waits = nullptr;
+int presentCount = 0;
+// Whether the last wait of any kind was a wait for a key, and whether a
+// present came after the last wait.
+bool lastWaitForKey = false;
+bool presentedSinceWait = false;
+
+void writeCanvas(const std::string& name) {
+    std::FILE* f = std::fopen((out + "/" + name).c_str(), "wb");
+    if (!f || std::fwrite(kit::canvas.pixels, sizeof kit::canvas.pixels, 1, f) != 1 ||
+        std::fclose(f) != 0) {
+        std::fprintf(stderr, "quorvel_reference: cannot write %s/%s\n", out.c_str(), name.c_str());
+        std::exit(1);
+    }
+}
+
+[[noreturn]] void finish(const char* how) {
+    writeCanvas("end.raw");
+    std::FILE* f = std::fopen((out + "/end.txt").c_str(), "w");
+    if (!f || std::fprintf(f, "%s\n", how) < 0 || std::fclose(f) != 0 ||
+        std::fclose(presents) != 0 || std::fclose(waits) != 0) {
+        std::fprintf(stderr, "quorvel_reference: cannot write into %s\n", out.c_str());
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+std::uint32_t canvasHash() {
+    std::uint32_t h = 2166136261u;
+    for (const auto& row : kit::canvas.pixels) {
+        for (std::uint8_t p : row) h = (h ^ p) * 16777619u;
+    }
+    return h;
+}
+
+}  // namespace
+
+namespace kit {
+
+void platformOpen() {}
+
+void platformPresent(const Rect&) {
+    ++presentCount;
+    presentedSinceWait = true;
+    std::fprintf(presents, "%08x\n", canvasHash());
+}
+
+void platformPoll() {
+    lastWaitForKey = false;
+    presentedSinceWait = false;
+}
+
+void platformWaitUntil(std::int64_t deadlineUs) {
+    if (deadlineUs > nowUs) nowUs = deadlineUs;
+    platformPoll();
+}
+
+void platformWaitForKey() {
+    if (keysEmpty()) {
+        if (nextKey == keys.size()) finish("waiting");
+        const int code = static_cast<unsigned char>(keys[nextKey]);
+        std::fprintf(waits, "%d %d %d\n", code, presentCount,
+                     presentedSinceWait || lastWaitForKey ? 1 : 0);
+        writeCanvas("wait-" + std::to_string(nextKey) + ".raw");
+        ++nextKey;
+        keysPush(code);
+    }
+    lastWaitForKey = true;
+    presentedSinceWait = false;
+}
+
+std::int64_t platformNowUs() { return nowUs; }
+
+}  // namespace kit
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: quorvel_reference TIME KEYS OUT\n");
+        return 2;
+    }
+    keys = argv[2];
+    out = argv[3];
+    presents = std::fopen((out + "/presents.txt").c_str(), "w");
+    waits = std::fopen((out + "/waits.txt").c_str(), "w");
+    if (!presents || !waits) {
+        std::fprintf(stderr, "quorvel_reference: cannot write into %s\n", out.c_str());
+        return 1;
+    }
+    std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
+    static GameState state;
+    runProgram(state);
+    finish("ended");
+}
