@@ -1,0 +1,180 @@
+// The browser figures, in headless Chromium from a loopback server: the
+// page's load to the title on the canvas, the turn period's excess over the
+// delay at 10 and 160 ms (bench/web/pace.cpp), the browser's CPU while the
+// game waits at a prompt, and the size of the .wasm and .js. Run through
+// bench/web/web_bench.sh, which builds what it measures.
+//
+// Usage: node bench/web/web_bench.mjs [LOADS] [IDLE_SECONDS]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {launch, openPage, presentCount, serve, sleep, waitForPresents} from
+    '../../tests/web/browser.mjs';
+
+const loads = Number(process.argv[2] ?? 20);
+const idleSeconds = Number(process.argv[3] ?? 5);
+const webDir = process.env.QUORVEL_WEB_DIR;
+
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
+const ms = (x) => `${x.toFixed(1)} ms`;
+const rows = [];
+
+// The title picture is the game's second present (the first is the black
+// canvas of initgraph); "shown" is the next animation frame after it.
+async function loadToTitle(browser, url) {
+  const times = [];
+  const frames = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.createBrowserContext();
+    const {page} = await openPage(context, url, {hashes: false});
+    await waitForPresents(page, 2, 10000);
+    const [present, frame] = await page.evaluate(
+        () => new Promise((resolve) => requestAnimationFrame(
+            (t) => resolve([window.quorvelPresentTimes[1], t]))));
+    times.push(present);
+    frames.push(frame);
+    await context.close();
+  }
+  rows.push(['Load to the title on the canvas (putImageData), fresh profile context, ' +
+                 `median of ${loads}`, ms(median(times)), `max ${ms(Math.max(...times))}`]);
+  rows.push(['Load to the first frame showing the title', ms(median(frames)),
+             `max ${ms(Math.max(...frames))}`]);
+}
+
+async function pace(browser, url) {
+  const {page} = await openPage(browser, url, {hashes: false});
+  const lines = [];
+  page.on('console', (m) => {
+    if (m.text().startsWith('{"bench"')) lines.push(JSON.parse(m.text()));
+  });
+  await page.waitForFunction(() => /ended/.test(document.getElementById('line').textContent),
+                             {timeout: 600000, polling: 1000});
+  for (const p of lines) {
+    const what = p.bench === 'pace' ? `Turn period excess at a delay of ${p.delay_ms} ms, ` +
+                                          `${p.turns} steered turns`
+                                    : `delay(${p.delay_ms}) alone, excess over ${p.turns} calls`;
+    rows.push([what,
+               ms(p.excess_median_us / 1000),
+               `p99 ${ms(p.excess_p99_us / 1000)}, max ${ms(p.excess_max_us / 1000)}`]);
+  }
+  await page.close();
+}
+
+// CPU time in nanoseconds (schedstat) of every thread of a process and
+// of its descendants: "pid/tid" -> {ns, type} with the Chromium process
+// type (browser, renderer, gpu-process, utility...).
+function cpuTimes(root) {
+  const children = new Map();
+  const types = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      types.set(Number(pid), /--type=([a-z-]+)/.exec(cmd)?.[1] ?? 'browser');
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
+    } catch {}
+  }
+  const times = new Map();
+  const walk = (pid) => {
+    try {
+      for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+        const ns = Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, 'utf8').split(' ')[0]);
+        times.set(`${pid}/${tid}`, {ns, type: types.get(pid)});
+      }
+    } catch {}
+    for (const c of children.get(pid) ?? []) walk(c);
+  };
+  walk(root);
+  return times;
+}
+
+// Nanoseconds spent between two samples by the threads alive at both, by
+// process type.
+function spent(before, after) {
+  const byType = {};
+  for (const [key, {ns, type}] of after) {
+    if (before.has(key)) byType[type] = (byType[type] ?? 0) + ns - before.get(key).ns;
+  }
+  return byType;
+}
+
+// CPU of a core used by the page's main thread (DevTools TaskDuration), by
+// its renderer process and by all of Chromium, over idleSeconds.
+async function cpuOver(page, pid) {
+  const m0 = await page.metrics();
+  const t0 = cpuTimes(pid);
+  const w0 = performance.now();
+  await sleep(idleSeconds * 1000);
+  const t1 = cpuTimes(pid);
+  const w1 = performance.now();
+  const m1 = await page.metrics();
+  const wallS = (w1 - w0) / 1000;
+  const ns = spent(t0, t1);
+  const percent = (type) => (ns[type] ?? 0) / 1e9 / wallS * 100;
+  const all = Object.keys(ns).reduce((sum, type) => sum + percent(type), 0);
+  return {main: (m1.TaskDuration - m0.TaskDuration) / wallS * 100, renderer: percent('renderer'),
+          all};
+}
+
+async function idleCpu(browser, url) {
+  const pid = browser.process().pid;
+  // The same browser with an empty page, for comparison.
+  const blank = await browser.newPage();
+  await blank.goto('about:blank');
+  await sleep(1000);
+  const base = await cpuOver(blank, pid);
+  await blank.close();
+  rows.push([`CPU of an empty page (about:blank), ${idleSeconds} s: its main thread`,
+             `${base.main.toFixed(3)} %`,
+             `renderer process ${base.renderer.toFixed(3)} %, all of Chromium ` +
+                 `${base.all.toFixed(3)} % (schedstat)`]);
+  const {page} = await openPage(browser, url, {hashes: false, time: 1734000025});
+  await waitForPresents(page, 2, 10000);
+  for (const [what, key] of [['waiting at the title', null], ['waiting at the start prompt', 'x'],
+                             ['playing at Speed 0', 's']]) {
+    if (key) {
+      const n = await presentCount(page);
+      await page.keyboard.press(key);
+      await waitForPresents(page, n + 1, 10000);
+    }
+    await sleep(1000);
+    const cpu = await cpuOver(page, pid);
+    rows.push([`CPU ${what}, ${idleSeconds} s: the page's main thread (DevTools TaskDuration)`,
+               `${cpu.main.toFixed(3)} %`,
+               `renderer process ${cpu.renderer.toFixed(3)} %, all of Chromium ` +
+                   `${cpu.all.toFixed(3)} % (schedstat)`]);
+  }
+  await page.close();
+}
+
+function size() {
+  let total = 0;
+  let gz = 0;
+  for (const name of ['quorvel.wasm', 'quorvel.js']) {
+    const bytes = fs.readFileSync(path.join(webDir, name));
+    total += bytes.length;
+    gz += zlib.gzipSync(bytes, {level: 9}).length;
+    rows.push([`${name}`, `${(bytes.length / 1000).toFixed(1)} kB`, '']);
+  }
+  rows.push(['quorvel.wasm + quorvel.js', `${(total / 1000).toFixed(1)} kB`,
+             `${(gz / 1000).toFixed(1)} kB with gzip -9`]);
+}
+
+const game = await serve(webDir);
+const bench = await serve(path.join(webDir, 'bench-pace'));
+const {browser, close} = await launch();
+try {
+  await loadToTitle(browser, game.url);
+  await idleCpu(browser, game.url);
+  await pace(browser, bench.url);
+  size();
+} finally {
+  await close();
+  game.close();
+  bench.close();
+}
+const width = Math.max(...rows.map((r) => r[0].length));
+for (const [what, value, more] of rows) console.log(`${what.padEnd(width)}  ${value.padStart(10)}  ${more}`);
