@@ -3,14 +3,32 @@
 # root. With --test it adds what the tests need (GoogleTest and Google
 # Benchmark, a virtual X server and a window manager, typing, keyboard
 # layout and screenshot tools, packaging checks, clang-format for the format
-# check).
+# check, and the browser set); with --web the browser set alone: what
+# scripts/web.sh needs.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data librsvg2-bin)
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-             openbox x11-xkb-utils desktop-file-utils dpkg-dev file clang-format)
-fi
+
+# The browser set: Debian's emscripten (it brings clang, lld, binaryen and
+# the node-* modules its tools use), Chromium, Python for the loopback
+# server, and Node.js with npm for puppeteer-core. Debian's nodejs and npm
+# only where no Node.js or npm is installed yet: another Node.js (such as
+# NodeSource's) carries its own npm, which Debian's npm package conflicts
+# with.
+web_packages=(emscripten chromium python3)
+command -v node >/dev/null || web_packages+=(nodejs)
+command -v npm >/dev/null || web_packages+=(npm)
+
+case "${1:-}" in
+  --test)
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
+               openbox x11-xkb-utils desktop-file-utils dpkg-dev file clang-format
+               "${web_packages[@]}")
+    ;;
+  --web)
+    packages+=("${web_packages[@]}")
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
