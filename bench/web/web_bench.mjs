@@ -119,12 +119,15 @@ async function cpuOver(page, pid) {
           all};
 }
 
-async function idleCpu(browser, url) {
+// In a browser of its own, so that no other page's processes are counted.
+async function idleCpu(url) {
+  const {browser, close} = await launch();
   const pid = browser.process().pid;
-  // The same browser with an empty page, for comparison.
+  // The same browser with an empty page, for comparison, once it has
+  // settled after its start.
   const blank = await browser.newPage();
   await blank.goto('about:blank');
-  await sleep(1000);
+  await sleep(3000);
   const base = await cpuOver(blank, pid);
   await blank.close();
   rows.push([`CPU of an empty page (about:blank), ${idleSeconds} s: its main thread`,
@@ -147,7 +150,7 @@ async function idleCpu(browser, url) {
                `renderer process ${cpu.renderer.toFixed(3)} %, all of Chromium ` +
                    `${cpu.all.toFixed(3)} % (schedstat)`]);
   }
-  await page.close();
+  await close();
 }
 
 function size() {
@@ -165,14 +168,14 @@ function size() {
 
 const game = await serve(webDir);
 const bench = await serve(path.join(webDir, 'bench-pace'));
-const {browser, close} = await launch();
 try {
+  await idleCpu(game.url);
+  const {browser, close} = await launch();
   await loadToTitle(browser, game.url);
-  await idleCpu(browser, game.url);
   await pace(browser, bench.url);
+  await close();
   size();
 } finally {
-  await close();
   game.close();
   bench.close();
 }
