@@ -1,6 +1,7 @@
-// Keys in the browser, typed as real key events: keys that type nothing
-// answer nothing and keep their meaning for the browser; the keys the game
-// takes do nothing else on the page.
+// Keys in the browser, typed as real key events: keys that type nothing the
+// game reads answer nothing and keep their meaning for the browser; the
+// keys the game takes, a Latin-1 letter among them, do nothing else on the
+// page.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -32,6 +33,15 @@ async function chord(page, modifier, key) {
   await page.keyboard.up(modifier);
 }
 
+// A key of a keyboard layout that types ch (puppeteer's own layout is US
+// English), as a real key event through the DevTools protocol.
+async function typeCharacter(page, ch) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', key: ch, text: ch, unmodifiedText: ch});
+  await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key: ch});
+  await cdp.detach();
+}
+
 test('keys that type nothing answer nothing; the keys the game takes stay in the game', async () => {
   // Too small for the canvas: the page could scroll.
   const {page, errors} = await openPage(browser, server.url, {time: TIME, width: 500, height: 300});
@@ -46,11 +56,13 @@ test('keys that type nothing answer nothing; the keys the game takes stay in the
                                  ['Control', 'w'], ['Alt', 'ArrowLeft']]) {
     await chord(page, modifier, key);
   }
+  // A character beyond Latin-1 is nothing the game can read either.
+  await typeCharacter(page, '€');
   await sleep(500);
   assert.equal(await presentCount(page), TITLE.presents, 'something answered "Press any key..."');
   await assertCanvas(page, TITLE.picture, 'the title after keys that type nothing');
   const passed = await recordedKeys(page);
-  assert.ok(passed.length >= named.length + 6, `only ${passed.length} key events reached the page`);
+  assert.ok(passed.length >= named.length + 7, `only ${passed.length} key events reached the page`);
   assert.deepEqual(passed.filter(([, prevented]) => prevented), [],
                    'the page kept the browser from acting on keys the game does not take');
 
@@ -60,12 +72,15 @@ test('keys that type nothing answer nothing; the keys the game takes stay in the
   await assertCanvas(page, START.picture, 'the start prompt after Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 
-  // The space bar starts the game and does not scroll the page.
+  // A Latin-1 letter of another layout answers the start prompt; in play
+  // the space bar does not scroll the page.
+  await typeCharacter(page, 'é');
+  await waitForPresents(page, START.presents + 2, 10000);
   assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight), true);
   await page.keyboard.press('Space');
-  await waitForPresents(page, START.presents + 3, 10000);
+  await sleep(300);
   assert.equal(await page.evaluate(() => scrollY), 0, 'the space bar scrolled the page');
-  assert.deepEqual(await recordedKeys(page), [['Tab', true], [' ', true]]);
+  assert.deepEqual(await recordedKeys(page), [['Tab', true], ['é', true], [' ', true]]);
   assert.deepEqual(errors, []);
   await page.close();
 });
