@@ -143,7 +143,7 @@ async function idleCpu(url) {
       await page.keyboard.press(key);
       await waitForPresents(page, n + 1, 10000);
     }
-    await sleep(1000);
+    await sleep(2000);
     const cpu = await cpuOver(page, pid);
     rows.push([`CPU ${what}, ${idleSeconds} s: the page's main thread (DevTools TaskDuration)`,
                `${cpu.main.toFixed(3)} %`,
