@@ -4,12 +4,8 @@
 # and they need the JavaScript modules of Debian's node-* packages (acorn
 # among them), which only Debian's own Node.js finds by itself: every link
 # is given them on NODE_PATH.
-set(QUORVEL_NODE_PATH "")
-foreach(dir /usr/share/nodejs /usr/lib/nodejs /usr/lib/x86_64-linux-gnu/nodejs)
-  if(IS_DIRECTORY ${dir})
-    list(APPEND QUORVEL_NODE_PATH ${dir})
-  endif()
-endforeach()
+file(GLOB QUORVEL_NODE_PATH LIST_DIRECTORIES true /usr/share/nodejs /usr/lib/nodejs
+     /usr/lib/*/nodejs)
 if(DEFINED ENV{NODE_PATH})
   list(APPEND QUORVEL_NODE_PATH $ENV{NODE_PATH})
 endif()
@@ -20,7 +16,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORVEL_NODE_P
 # run under Node.js. Debian's emcmake names Node.js with an option that
 # today's Node.js refuses, so it is named here without it.
 find_program(QUORVEL_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_NODE} CACHE FILEPATH "Runs the build's WebAssembly tools" FORCE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_NODE}
+    CACHE FILEPATH "Runs the build's WebAssembly tools" FORCE)
 # Such a tool reads and writes the real files and compiles its WebAssembly
 # at once: Emscripten 3.1.6 would otherwise fetch() it as a URL, which
 # today's Node.js refuses for a path.
