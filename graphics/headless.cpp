@@ -21,6 +21,21 @@ std::int64_t nowUs = 0;
 std::deque<int> onWait;
 std::multimap<std::int64_t, int> timed;  // arrival time in us -> code
 int presents = 0;
+HeadlessWaitHook waitHook = nullptr;
+void* waitContext = nullptr;
+std::int64_t capUs = INT64_MAX;
+std::int64_t capDelays = INT64_MAX;
+std::int64_t delays = 0;
+
+void callWaitHook(HeadlessWait wait) {
+    if (waitHook) waitHook(wait, waitContext);
+}
+
+// A clock jump to atUs, refused past the cap.
+void moveClockTo(std::int64_t atUs) {
+    if (atUs > capUs) throw RunCapReached("headless kit: the run passed its virtual time cap");
+    nowUs = atUs;
+}
 
 void deliverDue() {
     while (!timed.empty() && timed.begin()->first <= nowUs) {
@@ -35,18 +50,24 @@ void platformOpen() {}
 
 void platformPresent(const Rect&) { ++presents; }
 
-void platformPoll() { deliverDue(); }
+void platformPoll() {
+    callWaitHook(HeadlessWait::PENDING);
+    deliverDue();
+}
 
 void platformWaitUntil(std::int64_t deadlineUs) {
-    if (deadlineUs > nowUs) nowUs = deadlineUs;
+    callWaitHook(HeadlessWait::DEADLINE);
+    if (++delays > capDelays) throw RunCapReached("headless kit: the run passed its cap of delays");
+    if (deadlineUs > nowUs) moveClockTo(deadlineUs);
     deliverDue();
 }
 
 void platformWaitForKey() {
+    callWaitHook(HeadlessWait::KEY);
     deliverDue();
     if (!keysEmpty()) return;
     if (!timed.empty()) {
-        nowUs = timed.begin()->first;
+        moveClockTo(timed.begin()->first);
         deliverDue();
         return;
     }
@@ -68,6 +89,11 @@ void headlessReset() {
     onWait.clear();
     timed.clear();
     presents = 0;
+    waitHook = nullptr;
+    waitContext = nullptr;
+    capUs = INT64_MAX;
+    capDelays = INT64_MAX;
+    delays = 0;
 }
 
 void headlessKeysOnWait(const std::string& keys) {
@@ -85,6 +111,18 @@ std::int64_t headlessNowUs() { return nowUs; }
 int headlessPendingKeys() { return static_cast<int>(onWait.size() + timed.size()); }
 
 int headlessPresentCount() { return presents; }
+
+void headlessOnWait(HeadlessWaitHook hook, void* context) {
+    waitHook = hook;
+    waitContext = context;
+}
+
+void headlessCapRun(std::int64_t maxMs, std::int64_t maxDelays) {
+    capUs = maxMs * 1000;
+    capDelays = maxDelays;
+}
+
+std::int64_t headlessDelayCount() { return delays; }
 
 bool headlessSavePng(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -40,4 +40,24 @@ int headlessPresentCount();
 // Writes the canvas as a PNG in the exact colours; false on failure.
 bool headlessSavePng(const std::string& path);
 
+// A test's look at every wait of the program, so it can check the game after
+// each turn and type keys as it plays: getch on an empty queue, kbhit, delay.
+enum class HeadlessWait { KEY, PENDING, DEADLINE };
+using HeadlessWaitHook = void (*)(HeadlessWait wait, void* context);
+
+// Calls hook at the start of every wait, before the clock moves or any key
+// arrives; nullptr for none. headlessReset removes it.
+void headlessOnWait(HeadlessWaitHook hook, void* context);
+
+// Thrown by a wait that would take the run past its cap.
+struct RunCapReached : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Ends a run that goes on too long: a delay or a getch that would move the
+// clock past maxMs, or a delay after maxDelays of them, throws RunCapReached.
+// headlessReset lifts the cap.
+void headlessCapRun(std::int64_t maxMs, std::int64_t maxDelays);
+std::int64_t headlessDelayCount();
+
 }  // namespace kit

@@ -1,6 +1,7 @@
 // The headless backend: the virtual clock, keys at given times or on a wait,
 // the empty-script failure, presents only when something changed, and PNG
 // snapshots in the exact colours of the window.
+#include "graphics/keyqueue.h"
 #include "support/colour_table.h"
 #include "support/headless_fixture.h"
 
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -151,6 +153,48 @@ TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
             EXPECT_EQ(px[2], COLOURS[c].b) << "colour " << c;
         }
     }
+}
+
+// The wait hook sees every wait before its keys arrive and its clock moves;
+// the cap ends a run that would go past it.
+TEST_F(KitHeadless, WaitHookSeesEveryWaitAndTheCapEndsTheRun) {
+    struct Seen {
+        kit::HeadlessWait wait;
+        std::int64_t nowMs;
+        int queued;
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    kit::headlessOnWait(
+        [](kit::HeadlessWait wait, void*) {
+            seen.push_back({wait, kit::headlessNowMs(), kit::keysCount()});
+        },
+        nullptr);
+    kit::headlessKeyAt(30, 'a');
+    kit::headlessKeyOnWait('w');
+    delay(40);
+    kbhit();
+    getch();
+    getch();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].wait, kit::HeadlessWait::DEADLINE);
+    EXPECT_EQ(seen[0].nowMs, 0);
+    EXPECT_EQ(seen[0].queued, 0);
+    EXPECT_EQ(seen[1].wait, kit::HeadlessWait::PENDING);
+    EXPECT_EQ(seen[1].queued, 1);
+    EXPECT_EQ(seen[2].wait, kit::HeadlessWait::KEY);
+    EXPECT_EQ(seen[2].nowMs, 40);
+
+    kit::headlessCapRun(100, 2);
+    EXPECT_EQ(kit::headlessDelayCount(), 1);
+    delay(10);
+    EXPECT_THROW(delay(10), kit::RunCapReached) << "a third delay passes the cap of two";
+    kit::headlessReset();
+    kit::headlessCapRun(100, 1000);
+    delay(100);
+    EXPECT_THROW(delay(1), kit::RunCapReached) << "the clock may not pass 100 ms";
+    kit::headlessKeyAt(150, 'x');
+    EXPECT_THROW(getch(), kit::RunCapReached) << "nor jump past it to a key";
 }
 
 }  // namespace
