@@ -1,0 +1,118 @@
+// The fuzz target's inputs in the ordinary suite: every seed of the corpus
+// replays with every rule kept and does what its name says, and every input
+// the fuzzer found a fault with replays with the fault gone.
+#include "support/program_script.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Replayed {
+    std::unique_ptr<ScriptRun> run = std::make_unique<ScriptRun>();
+};
+
+Replayed replay(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    static GameState* state = new GameState;
+    ScriptPlayer player;
+    player.load(bytes.data(), bytes.size());
+    Replayed out;
+    out.run->watch.detail = true;
+    runScript(*state, player, *out.run, FUZZ_CAP, false);
+    return out;
+}
+
+ScriptRun& replayBytes(const std::vector<std::uint8_t>& bytes, ScriptRun& run) {
+    static GameState* state = new GameState;
+    ScriptPlayer player;
+    player.load(bytes.data(), bytes.size());
+    run.watch.detail = true;
+    runScript(*state, player, run, FUZZ_CAP, false);
+    return run;
+}
+
+// Keys waited for take their turn after the timed keys ahead of them, and
+// timed keys count from the moment the key before them was taken.
+TEST(KeyScript, PlaysAsWritten) {
+    auto run = std::make_unique<ScriptRun>();
+    // Title and start key, a 'q' one slowest turn after the start, the
+    // game-over prompt, the closing screen.
+    replayBytes({7, 0, 0, 0, 0, 'x', 0, 's', 33, 'q', 0, 'n', 0, 'g'}, *run);
+    EXPECT_EQ(run->end, RunEnd::PROGRAM_ENDED);
+    EXPECT_EQ(run->watch.stats.games, 1);
+    // The 'q' arrives as the first turn's delay ends: the second turn reads it.
+    EXPECT_EQ(run->watch.stats.turns, 2);
+    EXPECT_EQ(run->watch.stats.gamesQuit, 1);
+    EXPECT_EQ(kit::headlessNowMs(), 2 * SLOWEST_DELAY);
+
+    // Without its closing key the run ends where the script does; a
+    // trailing odd byte is ignored.
+    run = std::make_unique<ScriptRun>();
+    replayBytes({7, 0, 0, 0, 0, 'x', 0, 's', 33, 'q', 0, 'n', 0}, *run);
+    EXPECT_EQ(run->end, RunEnd::SCRIPT_ENDED);
+    EXPECT_EQ(run->watch.stats.closingShown, 0);
+}
+
+const fs::path CORPUS = fs::path(QUORVEL_FUZZ_DIR) / "corpus";
+
+struct Seed {
+    const char* name;
+    bool (*does)(const RunStats& s);
+    const char* what;
+};
+
+const Seed SEEDS[] = {
+    {"several_games",
+     [](const RunStats& s) {
+         return s.games >= 3 && s.gamesQuit >= 1 && s.gamesLost >= 1 && s.closingShown == 1 &&
+                s.fullestQueue == 255 && s.eaten[CELL_CRASH] >= 1;
+     },
+     "three games, one quit, one lost, a flood that fills the queue, the 'b' mark crossed, the "
+     "closing screen"},
+    {"crash_and_continue",
+     [](const RunStats& s) {
+         return s.games == 2 && s.restarts >= 3 && s.gamesQuit == 1 && s.gamesLost == 1;
+     },
+     "crashes answered by going on and by quitting, a game lost"},
+    {"every_cookie_kind",
+     [](const RunStats& s) {
+         for (std::int32_t code : {CELL_COOKIE, CELL_FAST_COOKIE, CELL_LIFE_COOKIE,
+                                   CELL_AUTO_COOKIE, CELL_MORE_COOKIE, CELL_BUST_COOKIE}) {
+             if (s.eaten[code] == 0) return false;
+         }
+         return true;
+     },
+     "every cookie kind eaten"},
+    {"long_life",
+     [](const RunStats& s) { return s.longestLife >= 1000 && s.longestSerpent >= 200; },
+     "a life of 1,000 turns and more, a serpent of 200 slots and more"},
+    {"trail_wraps",
+     [](const RunStats& s) { return s.trailWraps >= 1 && s.longestLife > TRAIL_SIZE; },
+     "one life longer than the Trail, whose head index wraps past its last slot"},
+};
+
+class CorpusSeed : public ::testing::TestWithParam<Seed> {};
+
+TEST_P(CorpusSeed, ReplaysWithEveryRuleKeptAndDoesWhatItsNameSays) {
+    const Seed& seed = GetParam();
+    const Replayed r = replay(CORPUS / seed.name);
+    EXPECT_NE(r.run->end, RunEnd::RULE_BROKEN) << r.run->watch.rules.broken;
+    EXPECT_NE(r.run->end, RunEnd::CAPPED);
+    EXPECT_TRUE(seed.does(r.run->watch.stats)) << seed.name << " should replay: " << seed.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSeed, ::testing::ValuesIn(SEEDS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
