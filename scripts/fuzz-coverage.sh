@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Line coverage of the game and of the kit's pure parts by the fuzz corpus:
-# replays tests/fuzz/corpus, and any further directories of inputs given
-# (a fuzz run's grown corpus, say build-fuzz/run/corpus), under clang's
+# Line coverage of the game and of the kit's pure parts by the fuzz corpora:
+# replays tests/fuzz/corpus, and any further directories of key scripts
+# given (a fuzz run's grown corpus, say build-fuzz/run/program_fuzz/corpus),
+# with the typed text of tests/fuzz/typed_text_corpus, under clang's
 # source-based coverage in build-fuzz-coverage/, then prints the coverage by
 # file and, with --lines, every line no input reached.
 #   scripts/fuzz-coverage.sh [--lines] [DIRECTORY...]
@@ -25,7 +26,7 @@ cmake --build "$build" -j"$(nproc)" --target program_replay >/dev/null
 
 rm -f "$build"/replay-*.profraw
 LLVM_PROFILE_FILE="$build/replay-%p.profraw" "$build/tests/fuzz/program_replay" \
-  tests/fuzz/corpus "$@" >"$build/replay.log" || {
+  tests/fuzz/corpus "$@" --typed-text tests/fuzz/typed_text_corpus >"$build/replay.log" || {
   echo "fuzz-coverage: an input broke a rule:" >&2
   grep -B1 "broken rule" "$build/replay.log" >&2
   exit 1
@@ -33,11 +34,8 @@ LLVM_PROFILE_FILE="$build/replay-%p.profraw" "$build/tests/fuzz/program_replay" 
 llvm-profdata-14 merge -sparse "$build"/replay-*.profraw -o "$build/replay.profdata"
 
 # The game, and the kit's parts that hold no platform code.
-sources=(game playfield display graphics/bgi.cpp graphics/canvas.cpp graphics/keyqueue.cpp
-         graphics/font.h)
-for extra in graphics/textin.cpp graphics/keytext.cpp; do
-  [[ -f "$extra" ]] && sources+=("$extra")
-done
+sources=(game playfield display graphics/bgi.cpp graphics/canvas.cpp graphics/font.h
+         graphics/keyqueue.cpp graphics/typed_text.cpp)
 echo "fuzz-coverage: $(grep -c ' us per turn' "$build/replay.log") inputs replayed"
 llvm-cov-14 report "$build/tests/fuzz/program_replay" -instr-profile="$build/replay.profdata" \
   -show-region-summary=false -show-branch-summary=false "${sources[@]}"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the whole program: installs clang and libFuzzer when missing, builds
-# the fuzz target in build-fuzz/ and runs it for SECONDS (default 60) on a
-# copy of the seed corpus with every core but one. Prints the executions,
-# the coverage and where any crashing input was saved; exits 1 when the
-# fuzzer found a crash. QUORVEL_FUZZ_WORKERS sets the number of workers.
+# Fuzzes the whole program and the typed-text decoder: installs clang and
+# libFuzzer when missing, builds both targets in build-fuzz/ and runs the
+# program's for SECONDS (default 60) on a copy of the seed corpus with every
+# core but one, then the decoder's for a tenth of that (at least 10 s).
+# Prints the executions, the coverage and where any crashing input was
+# saved; exits 1 when a fuzzer found a crash. QUORVEL_FUZZ_WORKERS sets the
+# number of workers.
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,33 +18,47 @@ done
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DQUORVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target program_fuzz
+cmake --build build-fuzz -j"$(nproc)" --target program_fuzz typed_text_fuzz
 
-# The committed corpus stays as it is: the fuzzer grows a copy.
-run=build-fuzz/run
-rm -rf "$run"
-mkdir -p "$run/corpus" "$run/crashes"
-cp tests/fuzz/corpus/* "$run/corpus/"
 workers="${QUORVEL_FUZZ_WORKERS:-$(( $(nproc) > 1 ? $(nproc) - 1 : 1 ))}"
+found=0
 
-echo "fuzz: $workers workers for $seconds s"
-status=0
-build-fuzz/tests/fuzz/program_fuzz -fork="$workers" -max_total_time="$seconds" \
-  -dict=tests/fuzz/keys.dict -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
-  -artifact_prefix="$run/crashes/" "$run/corpus" >"$run/fuzz.log" 2>&1 || status=$?
+# fuzz NAME SECONDS SEED_DIR [FLAGS...]: one target on a fresh directory
+# under build-fuzz/run/NAME, which the committed seeds are copied into.
+fuzz() {
+  local name=$1 time=$2 seeds=$3
+  shift 3
+  local run=build-fuzz/run/$name
+  rm -rf "$run"
+  mkdir -p "$run/corpus" "$run/crashes"
+  cp "$seeds"/* "$run/corpus/"
+  echo "fuzz: $name, $workers workers for $time s"
+  local status=0
+  "build-fuzz/tests/fuzz/$name" -fork="$workers" -max_total_time="$time" -timeout=30 \
+    -rss_limit_mb=2048 -artifact_prefix="$run/crashes/" "$@" "$run/corpus" \
+    >"$run/fuzz.log" 2>&1 || status=$?
+  # The last progress line holds the executions and the coverage so far.
+  local last executions coverage crashes
+  last=$(grep -E '^#[0-9]+' "$run/fuzz.log" | tail -n 1 || true)
+  executions=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")
+  coverage=$(sed -nE 's/.*(cov: [0-9]+ ft: [0-9]+).*/\1/p' <<<"$last")
+  echo "fuzz: $name: ${executions:-0} executions, coverage ${coverage:-unknown}," \
+       "$(find "$run/corpus" -type f | wc -l) inputs in $run/corpus"
+  crashes=$(find "$run/crashes" -type f | sort)
+  if [[ -n "$crashes" || $status -ne 0 ]]; then
+    grep -E 'ERROR|broken rule|typed text:|SUMMARY' "$run/fuzz.log" | head -n 20 || true
+    echo "fuzz: $name found a fault (status $status); the log is $run/fuzz.log; crashing inputs:"
+    echo "${crashes:-  none saved}"
+    echo "replay one with: build-fuzz/tests/fuzz/$name <input>"
+    found=1
+  fi
+}
 
-# The last progress line holds the executions and the coverage so far.
-last=$(grep -E '^#[0-9]+' "$run/fuzz.log" | tail -n 1 || true)
-executions=$(sed -nE 's/^#([0-9]+).*/\1/p' <<<"$last")
-coverage=$(sed -nE 's/.*(cov: [0-9]+ ft: [0-9]+).*/\1/p' <<<"$last")
-echo "fuzz: ${executions:-0} executions, coverage ${coverage:-unknown} (edges and features of" \
-     "the game and the headless kit), $(ls "$run/corpus" | wc -l) inputs in $run/corpus"
-crashes=$(find "$run/crashes" -type f | sort)
-if [[ -n "$crashes" || $status -ne 0 ]]; then
-  grep -E 'ERROR|broken rule|SUMMARY' "$run/fuzz.log" | head -n 20 || true
-  echo "fuzz: found a fault (status $status); the whole log is in $run/fuzz.log; crashing inputs:"
-  echo "${crashes:-  none saved}"
-  echo "replay one with: build-fuzz/tests/fuzz/program_fuzz <input>"
+fuzz program_fuzz "$seconds" tests/fuzz/corpus -dict=tests/fuzz/keys.dict -max_len=4096
+fuzz typed_text_fuzz "$(( seconds / 10 > 10 ? seconds / 10 : 10 ))" tests/fuzz/typed_text_corpus \
+  -max_len=256
+
+if [[ $found -ne 0 ]]; then
   exit 1
 fi
 echo "fuzz: nothing found"

@@ -1,16 +1,17 @@
 // libFuzzer target for the kit's typed-text decoder: arbitrary bytes as the
 // text of one typed-text event. The decoder may read only the bytes given
-// and write at most one code per byte, every code 1-255; on valid UTF-8 it
-// must give exactly what a plain decoding gives; the key queue must get
-// the same codes. Anything else aborts.
+// and write at most one code per byte, every code 1-255; every ASCII byte
+// but NUL comes through as itself, broken text around it or not; on valid
+// UTF-8 it must give exactly what a plain decoding gives; the key queue must
+// get the same codes. Anything else aborts.
 #include "graphics/keyqueue.h"
 #include "graphics/typed_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -68,13 +69,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (codes[i] == 0) fail("a NUL code");
     }
 
+    // A byte below 0x80 never belongs to a sequence, broken or not: each one
+    // but NUL is a code of its own, in order, whatever surrounds it.
+    std::vector<unsigned char> ascii, asciiOut;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] >= 1 && data[i] < 0x80) ascii.push_back(data[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (codes[i] < 0x80) asciiOut.push_back(codes[i]);
+    }
+    if (ascii != asciiOut) fail("a plain ASCII byte lost, added or moved");
+
     std::vector<unsigned> plain;
     if (plainDecode(data, size, plain)) {
         std::vector<unsigned char> expected;
         for (unsigned cp : plain) {
             if (cp >= 1 && cp <= 0xFF) expected.push_back(static_cast<unsigned char>(cp));
         }
-        if (expected.size() != n || std::memcmp(expected.data(), codes.data(), n) != 0) {
+        if (expected.size() != n || !std::equal(expected.begin(), expected.end(), codes.begin())) {
             fail("valid UTF-8 decoded unlike the plain decoding");
         }
     }
