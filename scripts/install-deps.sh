@@ -4,7 +4,8 @@
 # Benchmark, a virtual X server and a window manager, typing, keyboard
 # layout and screenshot tools, packaging checks, clang-format for the format
 # check, and the browser set); with --web the browser set alone: what
-# scripts/web.sh needs.
+# scripts/web.sh needs; with --fuzz clang, libFuzzer's runtime and the
+# coverage tools: what scripts/fuzz.sh and scripts/fuzz-coverage.sh need.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data librsvg2-bin)
@@ -27,6 +28,11 @@ case "${1:-}" in
     ;;
   --web)
     packages+=("${web_packages[@]}")
+    ;;
+  --fuzz)
+    # Debian 12's clang is 14; libFuzzer and the sanitizer runtimes are in
+    # libclang-rt-14-dev, llvm-profdata-14 and llvm-cov-14 in llvm-14.
+    packages+=(clang libclang-rt-14-dev llvm-14)
     ;;
 esac
 
