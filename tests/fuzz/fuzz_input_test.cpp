@@ -1,6 +1,7 @@
-// The fuzz target's inputs in the ordinary suite: every seed of the corpus
-// replays with every rule kept and does what its name says, and every input
-// the fuzzer found a fault with replays with the fault gone.
+// The fuzz target's inputs in the ordinary suite: a hand-written script plays
+// as written, and every seed of the corpus replays with every rule kept and
+// does what its name says. An input the fuzzer finds a fault with belongs
+// here too, as a fixture with a test of its own.
 #include "support/program_script.h"
 
 #include <gtest/gtest.h>
