@@ -71,6 +71,7 @@ public:
                 ++runsStarted;
                 runProgram(*state);
                 ++runsEnded;
+                if (!watch.rules.programEnded()) stop(watch.rules.broken);
             }
         } catch (const SoakStop&) {
         }

@@ -107,6 +107,14 @@ bool findBrokenRule(const GameState& s, char* out, int size) {
     return false;
 }
 
+bool RuleCheck::programEnded() {
+    if (betweenGames) return true;
+    std::snprintf(broken, sizeof broken,
+                  "the program ended after a game without a wait for a key: keys from play "
+                  "answered the game-over prompt");
+    return false;
+}
+
 void RuleCheck::keyWait(const GameState& state) {
     if (!state.roundActive) betweenGames = true;
 }

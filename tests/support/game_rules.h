@@ -15,6 +15,9 @@ struct RuleCheck {
     void keyWait(const GameState& state);
     // Call at every delay; false at the first broken rule, said in `broken`.
     bool afterTurn(const GameState& state);
+    // Call when the program has ended: false when it ended after a game
+    // without waiting for a key.
+    bool programEnded();
 
     char broken[160] = {};
     bool betweenGames = true;

@@ -193,6 +193,13 @@ void runScript(GameState& state, ScriptPlayer& player, ScriptRun& run, const Run
         runProgram(state);
         run.end = RunEnd::PROGRAM_ENDED;
         ++run.watch.stats.closingShown;
+        if (!run.watch.rules.programEnded()) {
+            if (abortOnBroken) {
+                std::fprintf(stderr, "broken rule: %s\n", run.watch.rules.broken);
+                std::abort();
+            }
+            run.end = RunEnd::RULE_BROKEN;
+        }
     } catch (const kit::KeyScriptEmpty&) {
         run.end = RunEnd::SCRIPT_ENDED;
     } catch (const kit::RunCapReached&) {
