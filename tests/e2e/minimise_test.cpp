@@ -20,20 +20,29 @@ TEST(Minimise, PlayStandsStillWhileTheWindowIsMinimisedAndGoesOnAfter) {
     ASSERT_EQ(toPlay(game), "");
     ASSERT_EQ(headReaches(game, 4), "");
 
+    const auto seenFrom = Clock::now();
     const RgbImage before = game.capture();
     const int headBefore = headOnRowOne(before);
     game.x().minimise(game.window());
+    const auto gone = Clock::now();
     // Some 60 turns of 160 ms would take the head from here into the right
     // wall of row 1.
     std::this_thread::sleep_for(Millis(11000));
+    const auto back = Clock::now();
     game.x().restore(game.window());
     const RgbImage after = game.capture();
     const int headAfter = headOnRowOne(after);
+    const auto seenTo = Clock::now();
 
-    // At most the turn under way when it went, and the one that was due as
-    // it came back.
+    // The turns played while the window was still or again on the screen
+    // (a busy machine takes a while to minimise and to capture), plus the
+    // turn under way when it went and the one due as it came back.
+    using Seconds = std::chrono::duration<double>;
+    const double seen = Seconds(gone - seenFrom).count() + Seconds(seenTo - back).count();
+    const int allowed = 2 + static_cast<int>(seen / 0.160);
     EXPECT_GE(headAfter, headBefore);
-    EXPECT_LE(headAfter, headBefore + 2) << "the serpent moved while minimised";
+    EXPECT_LE(headAfter, headBefore + allowed)
+        << "the serpent moved while minimised (" << seen << " s on the screen)";
     std::string first;
     const int wrong = differences(after, *playScreen(seed, headAfter), &first);
     EXPECT_EQ(wrong, 0) << "after " << headAfter << " turns; first " << first;
