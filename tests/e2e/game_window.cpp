@@ -46,12 +46,15 @@ xsession::Environment gameEnvironment(const xsession::Environment& base, unsigne
     return env;
 }
 
+std::pair<int, int> displayRange() { return xsession::displayRange(101, 119); }
+
 std::string gamePath() { return QUORVEL_GAME; }
 
 GameWindow::GameWindow(unsigned fixedTime, bool withWindowManager) : fixedTime_(fixedTime) {
     {
         ServerStartLock oneAtATime;
-        x_ = std::make_unique<xsession::XvfbSession>(FIRST_DISPLAY, LAST_DISPLAY);
+        auto [first, last] = displayRange();
+        x_ = std::make_unique<xsession::XvfbSession>(first, last);
     }
     if (withWindowManager) x_->startWindowManager();
     game_ = std::make_unique<xsession::ChildProcess>(std::vector<std::string>{gamePath()},

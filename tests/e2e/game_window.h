@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -23,9 +24,9 @@ using xsession::Millis;
 using xsession::RgbImage;
 using Clock = std::chrono::steady_clock;
 
-// The display numbers these tests may take, each test its own server.
-constexpr int FIRST_DISPLAY = 101;
-constexpr int LAST_DISPLAY = 119;
+// The display numbers these tests may take, each test its own server:
+// QUORVEL_TEST_DISPLAYS when set, else 101-119.
+std::pair<int, int> displayRange();
 
 // Held while a test starts its X server: two servers starting at once on
 // the same free display number can let a session connect to the other's

@@ -24,8 +24,9 @@ class OddServer {
 public:
     OddServer(const std::vector<std::string>& extra, bool withCookie) {
         ServerStartLock oneAtATime;
+        auto [first, last] = displayRange();
         server_ = xsession::startXvfb(
-            FIRST_DISPLAY, LAST_DISPLAY,
+            first, last,
             [&](const std::string& name) {
                 std::vector<std::string> args{"-nolisten", "tcp", "-terminate"};
                 args.insert(args.end(), extra.begin(), extra.end());

@@ -87,10 +87,23 @@ std::string idOf(Window w) { return std::to_string(static_cast<unsigned long>(w)
 
 std::pair<int, int> displayRange(int defaultFirst, int defaultLast) {
     const char* env = std::getenv("QUORVEL_TEST_DISPLAYS");
-    int first = 0, last = 0;
-    if (env && std::sscanf(env, "%d-%d", &first, &last) == 2 && first > 0 && last >= first)
-        return {first, last};
-    return {defaultFirst, defaultLast};
+    if (!env) return {defaultFirst, defaultLast};
+    // Exactly "first-last", both plain decimal numbers.
+    const std::string text = env;
+    const auto dash = text.find('-');
+    auto number = [](const std::string& digits) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return -1;
+        return std::stoi(digits);
+    };
+    int first = dash == std::string::npos ? -1 : number(text.substr(0, dash));
+    int last = dash == std::string::npos ? -1 : number(text.substr(dash + 1));
+    if (first < 1 || last < first) {
+        throw std::runtime_error("QUORVEL_TEST_DISPLAYS is '" + text +
+                                 "': give the X display numbers as first-last, such as 71-79");
+    }
+    return {first, last};
 }
 
 XvfbServer startXvfb(

@@ -148,8 +148,9 @@ private:
     _XDisplay* dpy_ = nullptr;
 };
 
-// The display range for a test program: QUORVEL_TEST_DISPLAYS="71-79" when
-// set, else the given default.
+// The X display numbers a test program may take: QUORVEL_TEST_DISPLAYS as
+// "first-last" (such as "71-79") when set, else the given default. Throws
+// std::runtime_error when the variable is set in any other form.
 std::pair<int, int> displayRange(int defaultFirst, int defaultLast);
 
 }  // namespace xsession
