@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what QUORVEL needs from Debian's packages, through sudo when not
-# root. With --test it adds what the tests need (GoogleTest and Google
-# Benchmark, a virtual X server and a window manager, typing, keyboard
-# layout and screenshot tools, packaging checks, clang-format for the format
-# check, and the browser set); with --web the browser set alone: what
-# scripts/web.sh needs; with --fuzz clang, libFuzzer's runtime and the
-# coverage tools: what scripts/fuzz.sh and scripts/fuzz-coverage.sh need.
+# Installs what QUORVEL needs from Debian's packages: as root with apt-get,
+# otherwise through sudo. With --test it adds what the tests need (GoogleTest
+# and Google Benchmark, a virtual X server and a window manager, typing,
+# keyboard layout and screenshot tools, Debian's packaging checks,
+# clang-format for the format check, and the browser set); with --web the
+# browser set alone: what scripts/web.sh needs; with --fuzz clang,
+# libFuzzer's runtime and the coverage tools: what scripts/fuzz.sh and
+# scripts/fuzz-coverage.sh need. Nothing missing: exits 0 and prints
+# nothing. Missing packages but neither root nor a usable sudo: prints the
+# command to run as root and exits with status 2.
 set -euo pipefail
 
+# To build and play: compiler and build tools, SDL2, libpng for the test
+# kit's snapshots, the Hershey font the text is converted from, and
+# rsvg-convert for the PNG icons.
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data librsvg2-bin)
 
 # The browser set: Debian's emscripten (it brings clang, lld, binaryen and
@@ -22,9 +28,12 @@ command -v npm >/dev/null || web_packages+=(npm)
 
 case "${1:-}" in
   --test)
+    # The package's checks: desktop-file-validate, dpkg-shlibdeps and
+    # dpkg-buildflags, lintian, appstreamcli, man, and hardening-check,
+    # which Debian 12 ships in devscripts.
     packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-               openbox x11-xkb-utils desktop-file-utils dpkg-dev file clang-format
-               "${web_packages[@]}")
+               openbox x11-xkb-utils desktop-file-utils dpkg-dev file lintian appstream man-db
+               devscripts clang-format "${web_packages[@]}")
     ;;
   --web)
     packages+=("${web_packages[@]}")
@@ -42,12 +51,17 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+install=(apt-get install -y -q --no-install-recommends "${missing[@]}")
 if [[ $(id -u) -eq 0 ]]; then
   sudo=()
-else
+elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [[ -t 0 ]]; }; then
+  # sudo without a password, or one it can ask for at this terminal.
   sudo=(sudo)
+else
+  echo "$(basename "$0"): missing packages; as root, run: apt-get update && ${install[*]}" >&2
+  exit 2
 fi
-export DEBIAN_FRONTEND=noninteractive
+
+echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}"
