@@ -31,8 +31,12 @@ grep -Eq '^(NoDisplay|Hidden)=true' "$desktop" && fail "the entry is hidden from
 
 icon=$dir/$(value Icon).svg
 [[ -f $icon ]] || fail "no icon $icon"
-# The border ring, the black field inside it and the serpent.
-seen=$(convert "$icon" -alpha off -depth 8 \
+# Rendered by rsvg-convert, as the build renders the PNG icons: the border
+# ring, the black field inside it and the serpent.
+png=$(mktemp "${TMPDIR:-/tmp}/quorvel-icon.XXXXXX")
+trap 'rm -f "$png"' EXIT
+rsvg-convert --output="$png" "$icon" || fail "rsvg-convert cannot render $icon"
+seen=$(convert "png:$png" -alpha off -depth 8 \
     -format '%w %h %[hex:p{5,5}] %[hex:p{15,15}] %[hex:p{25,50}]' info:)
 [[ $seen == "100 100 00FF00 000000 FFFF00" ]] || fail "icon renders as '$seen'"
 echo "PASS: $desktop"
