@@ -30,6 +30,24 @@ int recordXError(Display*, XErrorEvent* e) {
     return 0;
 }
 
+// The 32-bit items of a window property of the given type, as the longs
+// Xlib hands them out in; none when the window has no such property.
+std::vector<unsigned long> longsOf(Display* dpy, Window w, const char* name, Atom type, long most) {
+    Atom got = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, most, False, type, &got,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        items.assign(longs, longs + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
 // The pid in a display's lock file; 0 when there is none.
 long lockHolder(int n) {
     std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
@@ -238,19 +256,12 @@ WindowInfo XvfbSession::info(Window w) {
     info.viewable = attrs.map_state == IsViewable;
     Window child = 0;
     XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &info.x, &info.y, &child);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* extents = nullptr;
-    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False), 0, 4, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &extents) == Success &&
-        extents && format == 32 && count == 4) {
-        // Left, right, top, bottom, as longs.
-        const auto* sides = reinterpret_cast<const unsigned long*>(extents);
+    // Left, right, top, bottom.
+    const std::vector<unsigned long> sides = longsOf(dpy_, w, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (sides.size() == 4) {
         info.frameLeft = static_cast<int>(sides[0]);
         info.frameTop = static_cast<int>(sides[2]);
     }
-    if (extents) XFree(extents);
     XSizeHints hints;
     long supplied = 0;
     if (XGetWMNormalHints(dpy_, w, &hints, &supplied)) {
@@ -323,47 +334,29 @@ void XvfbSession::restore(Window w) {
 std::vector<std::string> XvfbSession::netWmState(Window w) {
     std::vector<std::string> names;
     XSync(dpy_, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_STATE", False), 0, 64, False,
-                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-        const auto* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char* name = XGetAtomName(dpy_, atoms[i]);
-            if (name) {
-                names.emplace_back(name);
-                XFree(name);
-            }
+    for (unsigned long atom : longsOf(dpy_, w, "_NET_WM_STATE", XA_ATOM, 64)) {
+        char* name = XGetAtomName(dpy_, atom);
+        if (name) {
+            names.emplace_back(name);
+            XFree(name);
         }
     }
-    if (data) XFree(data);
     return names;
 }
 
 XvfbSession::Icon XvfbSession::icon(Window w) {
     XSync(dpy_, False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     Icon icon;
-    // Format 32 items come as longs: width, height, then width * height pixels.
-    if (XGetWindowProperty(dpy_, w, XInternAtom(dpy_, "_NET_WM_ICON", False), 0, 1 << 20, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count >= 2) {
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        const unsigned long width = items[0], height = items[1];
-        if (width > 0 && height > 0 && width * height <= count - 2) {
-            icon.width = static_cast<int>(width);
-            icon.height = static_cast<int>(height);
-            for (unsigned long i = 0; i < width * height; ++i)
-                icon.argb.push_back(static_cast<std::uint32_t>(items[2 + i]));
-        }
+    // Width, height, then width * height pixels.
+    const std::vector<unsigned long> items = longsOf(dpy_, w, "_NET_WM_ICON", XA_CARDINAL, 1 << 20);
+    if (items.size() < 2) return icon;
+    const unsigned long width = items[0], height = items[1];
+    if (width > 0 && height > 0 && width * height <= items.size() - 2) {
+        icon.width = static_cast<int>(width);
+        icon.height = static_cast<int>(height);
+        for (unsigned long i = 0; i < width * height; ++i)
+            icon.argb.push_back(static_cast<std::uint32_t>(items[2 + i]));
     }
-    if (data) XFree(data);
     return icon;
 }
 
