@@ -17,16 +17,7 @@ cxx=${6:-}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvel-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-step() {
-    "$@" >>"$work/log" 2>&1 || {
-        tail -n 60 "$work/log" >&2
-        fail "command failed: $*"
-    }
-}
+. "$(dirname "$0")/steps.sh"
 
 # The README names both commands of the recipe.
 grep -q 'cmake --install build --prefix' "$src/README.md" ||

@@ -35,17 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Runs a build step with its output in the log, shown only when it fails.
-step() {
-    "$@" >>"$work/log" 2>&1 || {
-        tail -n 60 "$work/log" >&2
-        fail "command failed: $*"
-    }
-}
+. "$(dirname "$0")/steps.sh"
 
 displays=${QUORVEL_TEST_DISPLAYS:-91-95}
 [[ $displays =~ ^([0-9]{1,5})-([0-9]{1,5})$ ]] || displays_form=bad
