@@ -60,8 +60,13 @@ std::size_t latin1FromUtf8(const char* text, std::size_t length, unsigned char* 
     return n;
 }
 
-void keysPushUtf8(const char* text, std::size_t length) {
-    decode(text, length, [](unsigned char code) { keysPush(code); });
+std::size_t keysPushUtf8(const char* text, std::size_t length) {
+    std::size_t queued = 0;
+    decode(text, length, [&queued](unsigned char code) {
+        keysPush(code);
+        ++queued;
+    });
+    return queued;
 }
 
 }  // namespace kit

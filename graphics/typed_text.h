@@ -15,7 +15,8 @@ namespace kit {
 // F5-FF), and decoding goes on with the first byte that does not belong to it.
 std::size_t latin1FromUtf8(const char* text, std::size_t length, unsigned char* out);
 
-// Queues the codes latin1FromUtf8 finds in text[0, length), oldest first.
-void keysPushUtf8(const char* text, std::size_t length);
+// Queues the codes latin1FromUtf8 finds in text[0, length), oldest first;
+// returns how many it queued.
+std::size_t keysPushUtf8(const char* text, std::size_t length);
 
 }  // namespace kit

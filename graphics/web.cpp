@@ -38,10 +38,7 @@ void kitWebWait(double deadlineMs, int untilKey);
 // into `typed`, as its Latin-1 code; returns how many keys that queued
 // (0 for a character beyond Latin-1).
 EMSCRIPTEN_KEEPALIVE int kitWebTyped(int length) {
-    unsigned char codes[sizeof typed];
-    const std::size_t n = kit::latin1FromUtf8(typed, static_cast<std::size_t>(length), codes);
-    for (std::size_t i = 0; i < n; ++i) kit::keysPush(codes[i]);
-    return static_cast<int>(n);
+    return static_cast<int>(kit::keysPushUtf8(typed, static_cast<std::size_t>(length)));
 }
 
 // ... and here the code of a key that types no character (ESC, Enter...).
