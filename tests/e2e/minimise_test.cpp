@@ -30,7 +30,10 @@ TEST(Minimise, PlayStandsStillWhileTheWindowIsMinimisedAndGoesOnAfter) {
     std::this_thread::sleep_for(Millis(11000));
     const auto back = Clock::now();
     game.x().restore(game.window());
-    const RgbImage after = game.capture();
+    // The window is on the screen again before the game has painted it: wait
+    // for the picture to come back.
+    RgbImage after;
+    game.waitFor([](const RgbImage& img) { return headOnRowOne(img) > 0; }, Millis(5000), &after);
     const int headAfter = headOnRowOne(after);
     const auto seenTo = Clock::now();
 
