@@ -95,8 +95,8 @@ void BM_PresentFullCanvas(benchmark::State& state) {
 BENCHMARK(BM_PresentFullCanvas)->Unit(benchmark::kMicrosecond);
 
 // The same through the BGI calls: the whole window repainted in another
-// colour, then shown by the next kbhit.
-void BM_FullRepaintThroughKbhit(benchmark::State& state) {
+// colour, then shown by a delay(0).
+void BM_FullRepaintThroughDelay(benchmark::State& state) {
     session();
     int colour = BLUE;
     for (auto _ : state) {
@@ -104,10 +104,10 @@ void BM_FullRepaintThroughKbhit(benchmark::State& state) {
         setcolor(colour);
         setfillstyle(SOLID_FILL, colour);
         bar(0, 0, kit::WIDTH, kit::HEIGHT);
-        kbhit();
+        delay(0);
     }
 }
-BENCHMARK(BM_FullRepaintThroughKbhit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintThroughDelay)->Unit(benchmark::kMicrosecond);
 
 // Each call's time beyond its 10 ms; the counters give the spread per call.
 void BM_Delay10Overrun(benchmark::State& state) {

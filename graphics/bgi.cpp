@@ -1,15 +1,24 @@
 // The eleven BGI calls over the canvas, the key queue and the linked backend.
 // The window is presented at most once per service call, and only when a
-// pixel changed since the last present.
+// pixel changed since the last present: at once by getch and delay, by kbhit
+// once the change has waited a frame.
 #include "graphics/graphics.h"
 
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 
+#include <cstdint>
+
 namespace {
 
+// The longest a change may wait to be shown while the program only polls.
+constexpr std::int64_t FRAME_US = 16000;
+// When kbhit first found the change now pending; -1 when none is.
+std::int64_t pendingSinceUs = -1;
+
 void presentIfChanged() {
+    pendingSinceUs = -1;
     if (!kit::canvas.dirty.empty()) kit::platformPresent(kit::takeDirty());
 }
 
@@ -51,8 +60,17 @@ int getch() {
     return kit::keysPop();
 }
 
+// A change waits for the next delay or getch, which will present it off the
+// program's clock; a program that only polls sees it once it has waited a
+// frame.
 int kbhit() {
-    presentIfChanged();
+    if (kit::canvas.dirty.empty()) {
+        pendingSinceUs = -1;
+    } else {
+        const std::int64_t now = kit::platformNowUs();
+        if (pendingSinceUs < 0 || pendingSinceUs > now) pendingSinceUs = now;
+        if (now - pendingSinceUs >= FRAME_US) presentIfChanged();
+    }
     kit::platformPoll();
     return kit::keysEmpty() ? 0 : 1;
 }

@@ -104,6 +104,8 @@ void headlessKeyOnWait(int code) { onWait.push_back(code & 0xFF); }
 
 void headlessKeyAt(std::int64_t atMs, int code) { timed.emplace(atMs * 1000, code & 0xFF); }
 
+void headlessSpendMs(std::int64_t ms) { moveClockTo(nowUs + ms * 1000); }
+
 std::int64_t headlessNowMs() { return nowUs / 1000; }
 
 std::int64_t headlessNowUs() { return nowUs; }

@@ -27,6 +27,10 @@ void headlessKeyOnWait(int code);
 // moves the clock forward to the earliest such key.
 void headlessKeyAt(std::int64_t atMs, int code);
 
+// The program busy for ms without calling the kit: the virtual clock moves
+// on, and nothing is serviced.
+void headlessSpendMs(std::int64_t ms);
+
 std::int64_t headlessNowMs();
 std::int64_t headlessNowUs();
 
@@ -34,7 +38,8 @@ std::int64_t headlessNowUs();
 int headlessPendingKeys();
 
 // How often the canvas was presented (at most once per getch, kbhit or
-// delay, and only when a pixel changed since the last present).
+// delay, only when a pixel changed since the last present, and by kbhit
+// only once the change has waited a frame).
 int headlessPresentCount();
 
 // Writes the canvas as a PNG in the exact colours; false on failure.

@@ -252,6 +252,28 @@ void platformPoll() {
     handleQueued();
 }
 
+namespace {
+
+void sleepTo(std::int64_t us) {
+    const timespec until{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// Sleeps to the deadline in steps that halve what is left. A processor
+// woken from one long sleep comes back late (a quarter of a millisecond on a
+// virtual machine); woken a few times on the way it comes back within tens
+// of microseconds, for a handful of wake-ups.
+void sleepUntil(std::int64_t deadlineUs) {
+    constexpr std::int64_t LAST_STEP_US = 100;
+    for (std::int64_t left = deadlineUs - platformNowUs(); left > LAST_STEP_US;
+         left = deadlineUs - platformNowUs())
+        sleepTo(deadlineUs - left / 2);
+    sleepTo(deadlineUs);
+}
+
+}  // namespace
+
 // A delay under way stands still while nobody sees the window: its deadline
 // moves on by the time the window was away.
 void platformWaitUntil(std::int64_t deadlineUs) {
@@ -277,11 +299,10 @@ void platformWaitUntil(std::int64_t deadlineUs) {
         if (leftMs >= 1) {
             if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
         } else {
-            timespec until{static_cast<time_t>(deadlineUs / 1000000),
-                           static_cast<long>(deadlineUs % 1000000 * 1000)};
-            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-            }
-            SDL_PumpEvents();
+            // What arrives during this last stretch waits for the next
+            // service call, so the wait ends at its deadline.
+            sleepUntil(deadlineUs);
+            return;
         }
         handleQueued();
     }

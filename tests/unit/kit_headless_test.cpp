@@ -106,10 +106,22 @@ TEST_F(KitHeadless, PresentsOncePerServiceCallAndOnlyAfterAChange) {
     kbhit();
     EXPECT_EQ(kit::headlessPresentCount(), opened + 1);
 
-    // Each kind of service call presents a real change.
+    // kbhit leaves a change to the next delay or getch until it has waited
+    // a frame (16 ms), so a program that only polls still shows it.
     fillBox(RED, 0, 400, 1, 401);
     kbhit();
+    kit::headlessSpendMs(15);
+    kbhit();
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 1) << "the change has waited 15 ms";
+    kit::headlessSpendMs(1);
+    kbhit();
+    EXPECT_EQ(kit::headlessPresentCount(), opened + 2) << "the change has waited 16 ms";
+    // A change drawn after a present waits its own frame.
+    fillBox(RED, 0, 401, 1, 402);
+    kbhit();
     EXPECT_EQ(kit::headlessPresentCount(), opened + 2);
+
+    // getch and delay present a change at once.
     outtextxy(0, 0, "Speed: 5  ");
     kit::headlessKeyOnWait(' ');
     getch();
