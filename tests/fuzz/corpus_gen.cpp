@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -225,20 +226,286 @@ struct Player {
     }
 };
 
+// A closed tour of the free cells for a serpent that fills the field: the
+// ring along the wall (rows 1 and 34, columns 1 and 59), where no cookie
+// ever lands, then the spawn region, entered from row 1 and left back to
+// it. Built by widening: a tour edge a-b becomes a-p-...-q-b through free
+// cells off the tour, short detours first. The free cells it misses are
+// pockets, which only cookies can fill.
+struct Tour {
+    Step next[ROWS][COLS] = {};
+    bool on[ROWS][COLS] = {};
+    int pockets = 0;
+    // Which way the widening scans the grid and tries the two sides of an
+    // edge: different orders leave different pockets.
+    int variant = 0;
+
+    static bool freeCell(int r, int c) {
+        return r >= 1 && r <= ROWS - 2 && c >= 1 && c <= COLS - 2 &&
+               playfield[r][c] != CELL_OBSTACLE;
+    }
+    static bool ringCell(int r, int c) {
+        return r == 1 || r == ROWS - 2 || c == 1 || c == COLS - 2;
+    }
+    bool open(int r, int c) const { return freeCell(r, c) && !on[r][c]; }
+    void link(Step a, Step b) {
+        next[a.row][a.col] = b;
+        on[b.row][b.col] = true;
+    }
+
+    // False when no tour is found. Where an obstacle cuts the ring, the
+    // tour goes round it through the spawn region.
+    bool build(int way) {
+        *this = Tour{};
+        variant = way;
+        const int last = ROWS - 2, right = COLS - 2;
+        std::vector<Step> ring;
+        for (int c = 1; c < right; ++c) ring.push_back({1, c});
+        for (int r = 1; r < last; ++r) ring.push_back({r, right});
+        for (int c = right; c > 1; --c) ring.push_back({last, c});
+        for (int r = last; r > 1; --r) ring.push_back({r, 1});
+        for (const Step& at : ring) on[at.row][at.col] = freeCell(at.row, at.col);
+        Step prev = {1, 1};
+        for (std::size_t i = 1; i <= ring.size(); ++i) {
+            const Step at = ring[i % ring.size()];
+            if (!on[at.row][at.col]) continue;
+            if (std::abs(at.row - prev.row) + std::abs(at.col - prev.col) == 1) {
+                link(prev, at);
+            } else if (!detour(prev, at)) {
+                return false;
+            }
+            prev = at;
+        }
+        // The spawn region hangs off the ring between (1, 2) and (1, 3).
+        link({1, 2}, {2, 2});
+        link({2, 2}, {2, 3});
+        link({2, 3}, {1, 3});
+        for (bool grown = true; grown;) {
+            grown = false;
+            while (widen(false)) grown = true;
+            if (widen(true)) grown = true;
+        }
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) pockets += inSpawnRegion(r, c) && open(r, c);
+        }
+        return true;
+    }
+
+    // One pass over the tour's edges: squares only, or the shortest detour
+    // of any length. True when the tour grew.
+    bool widen(bool anyLength) {
+        bool grew = false;
+        for (int i = 1; i <= ROWS - 2; ++i) {
+            for (int j = 1; j <= COLS - 2; ++j) {
+                const int r = variant & 1 ? ROWS - 1 - i : i;
+                const int c = variant & 2 ? COLS - 1 - j : j;
+                if (!on[r][c]) continue;
+                const Step a = {r, c}, b = next[r][c];
+                if (ringCell(a.row, a.col) && ringCell(b.row, b.col)) continue;
+                if (anyLength ? detour(a, b) : square(a, b)) grew = true;
+            }
+        }
+        return grew;
+    }
+
+    bool square(Step a, Step b) {
+        const int dr = b.row - a.row, dc = b.col - a.col;
+        for (int side : {1, -1}) {
+            if (variant & 4) side = -side;
+            const Step p = {a.row + side * dc, a.col + side * dr};
+            const Step q = {b.row + side * dc, b.col + side * dr};
+            if (open(p.row, p.col) && open(q.row, q.col)) {
+                link(a, p);
+                link(p, q);
+                link(q, b);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool detour(Step a, Step b) {
+        static Step from[ROWS][COLS];
+        static int seen[ROWS][COLS];
+        static int mark = 0;
+        static Step queue[ROWS * COLS];
+        ++mark;
+        int count = 0;
+        for (const Step& s : STEPS) {
+            const Step p = {a.row + s.row, a.col + s.col};
+            if (!open(p.row, p.col)) continue;
+            seen[p.row][p.col] = mark;
+            from[p.row][p.col] = a;
+            queue[count++] = p;
+        }
+        for (int i = 0; i < count; ++i) {
+            const Step p = queue[i];
+            if (std::abs(p.row - b.row) + std::abs(p.col - b.col) == 1) {
+                // Lay the path from a to p, then on to b.
+                Step path[ROWS * COLS];
+                int n = 0;
+                for (Step at = p; at.row != a.row || at.col != a.col; at = from[at.row][at.col]) {
+                    path[n++] = at;
+                }
+                Step prev = a;
+                for (int k = n - 1; k >= 0; --k) {
+                    link(prev, path[k]);
+                    prev = path[k];
+                }
+                link(prev, b);
+                return true;
+            }
+            for (const Step& s : STEPS) {
+                const Step q = {p.row + s.row, p.col + s.col};
+                if (!open(q.row, q.col) || seen[q.row][q.col] == mark) continue;
+                seen[q.row][q.col] = mark;
+                from[q.row][q.col] = p;
+                queue[count++] = q;
+            }
+        }
+        return false;
+    }
+};
+
+// Fills the spawn region: follows the tour, growing on every plain cookie
+// it meets, until its gap lies in the ring, where no cookie lands; the
+// cookies it does not eat then sit in the pockets, and on a level with few
+// pockets they fill the last of them. With the region full it heads for a
+// cookie, so that one is eaten while no cell is left for its replacement,
+// and quits. It also quits on a level without a tour, or at a crash.
+struct Filler {
+    enum Phase { TITLE, START, PLAY, GOODBYE, DONE };
+    int variant = 0;  // of the tour
+    Tour tour;
+    bool usable = false;
+    Phase phase = TITLE;
+    long turn = 0;
+    bool filled = false;  // the region was full at the end of a turn
+    bool ate = false;     // a cookie is eaten with the region full
+
+    static bool inside(Step c) {
+        return c.row >= 1 && c.row <= ROWS - 2 && c.col >= 1 && c.col <= COLS - 2;
+    }
+
+    // Any neighbour of from but the wall's.
+    static Step anyWayOn(Step from) {
+        for (const Step& d : STEPS) {
+            const Step to = {from.row + d.row, from.col + d.col};
+            if (inside(to)) return to;
+        }
+        return from;
+    }
+
+    // The first step of a shortest way from `from` to a cookie inside the
+    // wall, at most `steps` long; any way on when there is none.
+    static Step towardCookie(Step from, int steps) {
+        static Step first[ROWS][COLS];
+        static int depth[ROWS][COLS];
+        static Step queue[ROWS * COLS];
+        for (auto& row : depth) std::fill(std::begin(row), std::end(row), -1);
+        int count = 0;
+        depth[from.row][from.col] = 0;
+        queue[count++] = from;
+        for (int i = 0; i < count; ++i) {
+            const Step c = queue[i];
+            if (depth[c.row][c.col] > 0 && isCookie(playfield[c.row][c.col])) {
+                return first[c.row][c.col];
+            }
+            if (depth[c.row][c.col] == steps) continue;
+            for (const Step& d : STEPS) {
+                const Step n = {c.row + d.row, c.col + d.col};
+                if (!inside(n) || depth[n.row][n.col] >= 0) continue;
+                depth[n.row][n.col] = depth[c.row][c.col] + 1;
+                first[n.row][n.col] = depth[c.row][c.col] == 0 ? n : first[c.row][c.col];
+                queue[count++] = n;
+            }
+        }
+        return anyWayOn(from);
+    }
+
+    void atWait(kit::HeadlessWait wait, const GameState& s, ScriptPlayer& p) {
+        if (wait == kit::HeadlessWait::KEY) {
+            if (kit::headlessPendingKeys() > 0 || p.waitingKeyOut()) return;
+            switch (phase) {
+            case TITLE:
+                p.typeOnWait('x');
+                phase = START;
+                break;
+            case START:
+                p.typeOnWait('s');
+                phase = PLAY;
+                break;
+            case PLAY:
+                // A crash ends the attempt: 'q' at the continue prompt.
+                p.typeOnWait(s.roundActive ? 'q' : 'n');
+                if (!s.roundActive) phase = GOODBYE;
+                break;
+            case GOODBYE:
+                p.typeOnWait('g');
+                phase = DONE;
+                break;
+            case DONE: break;
+            }
+        } else if (wait == kit::HeadlessWait::DEADLINE && phase == PLAY && s.roundActive) {
+            play(s, p);
+        }
+    }
+
+    void play(const GameState& s, ScriptPlayer& p) {
+        const std::int64_t at = kit::headlessNowMs() + SCRIPT_STEP_MS;
+        if (++turn == 1) usable = tour.build(variant);
+        int empty = 0;
+        for (int r = 0; r < ROWS; ++r) {
+            for (int c = 0; c < COLS; ++c) {
+                empty += inSpawnRegion(r, c) && playfield[r][c] == CELL_EMPTY;
+            }
+        }
+        filled = filled || empty == 0;
+        if (!usable || ate) {
+            p.typeAt(at, 'q');
+            return;
+        }
+        const Step ahead = {s.headRow + STEPS[s.direction].row, s.headCol + STEPS[s.direction].col};
+        Step then = tour.next[ahead.row][ahead.col];
+        if (filled) {
+            // The head leaves the tour for the nearest cookie, through body
+            // and obstacles on its Bust charges; the next move eats the
+            // cookie ahead on the grid as it is now.
+            ate = empty == 0 && isCookie(playfield[ahead.row][ahead.col]);
+            then = ate ? anyWayOn(ahead) : towardCookie(ahead, s.bustMeter.charges());
+        }
+        int key = 0;
+        for (int d = 0; d < 4; ++d) {
+            if (ahead.row + STEPS[d].row == then.row && ahead.col + STEPS[d].col == then.col &&
+                d != s.direction) {
+                key = DIRECTION_KEYS[d];
+            }
+        }
+        if (key == 0 && at - p.lastKeyMs() > 1000) key = 255;  // a key the game ignores
+        if (key) p.typeAt(at, key);
+    }
+};
+
+void filler(kit::HeadlessWait wait, const GameState& state, ScriptPlayer& player, void* context) {
+    static_cast<Filler*>(context)->atWait(wait, state, player);
+}
+
 void bot(kit::HeadlessWait wait, const GameState& state, ScriptPlayer& player, void* context) {
     static_cast<Player*>(context)->atWait(wait, state, player);
 }
 
-// Plays one script, writes it, and replays the written bytes, so what is
-// printed is what the file does; returns the replay's figures.
-RunStats write(const std::string& dir, const char* name, unsigned seed, Player& who) {
+// Plays one script with the given bot, writes it, and replays the written
+// bytes, so what is printed is what the file does; returns the replay's
+// figures. The bot may watch the figures of the run being written.
+RunStats record(const std::string& dir, const char* name, unsigned seed, Bot play, void* who,
+                const RunStats** watch) {
     auto state = std::make_unique<GameState>();
     ScriptPlayer player;
     player.seed = seed;
     auto run = std::make_unique<ScriptRun>();
     run->watch.detail = true;
-    who.stats = &run->watch.stats;
-    runScript(*state, player, *run, FUZZ_CAP, false, bot, &who);
+    if (watch) *watch = &run->watch.stats;
+    runScript(*state, player, *run, FUZZ_CAP, false, play, who);
     const std::vector<std::uint8_t> bytes = player.bytes();
     std::ofstream(dir + "/" + name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -251,6 +518,10 @@ RunStats write(const std::string& dir, const char* name, unsigned seed, Player& 
     runScript(*state, replay, *again, FUZZ_CAP, false);
     printRun(name, *again);
     return again->watch.stats;
+}
+
+RunStats write(const std::string& dir, const char* name, unsigned seed, Player& who) {
+    return record(dir, name, seed, bot, &who, &who.stats);
 }
 
 }  // namespace
@@ -296,5 +567,12 @@ int main(int argc, char** argv) {
     Player wanderer;
     wanderer.games = {{'n', 7300, true, "     "}};
     write(dir, "trail_wraps", 55, wanderer);
+
+    // A level whose tour (the sixth way of widening it) leaves 37 pockets,
+    // few enough for the cookies to fill them all once the serpent is long.
+    Filler fill;
+    fill.variant = 5;
+    record(dir, "fill_spawn_region", 102196, filler, &fill, nullptr);
+    std::printf("fill_spawn_region: its tour leaves %d pockets\n", fill.tour.pockets);
     return 0;
 }

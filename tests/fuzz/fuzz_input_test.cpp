@@ -101,6 +101,9 @@ const Seed SEEDS[] = {
     {"trail_wraps",
      [](const RunStats& s) { return s.trailWraps >= 1 && s.longestLife > TRAIL_SIZE; },
      "one life longer than the Trail, whose head index wraps past its last slot"},
+    {"fill_spawn_region",
+     [](const RunStats& s) { return s.spawnRegionFull >= 1 && s.eatenInFullRegion >= 1; },
+     "the spawn region full at the end of a turn, and a cookie eaten while it is full"},
 };
 
 class CorpusSeed : public ::testing::TestWithParam<Seed> {};

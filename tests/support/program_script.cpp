@@ -15,13 +15,14 @@
 
 namespace {
 
-bool spawnRegionFull() {
+int spawnRegionEmptyCells() {
+    int empty = 0;
     for (int row = 0; row < ROWS; ++row) {
         for (int col = 0; col < COLS; ++col) {
-            if (inSpawnRegion(row, col) && playfield[row][col] == CELL_EMPTY) return false;
+            empty += inSpawnRegion(row, col) && playfield[row][col] == CELL_EMPTY;
         }
     }
-    return true;
+    return empty;
 }
 
 struct RuleBroken {};
@@ -107,9 +108,14 @@ bool RunWatch::atWait(kit::HeadlessWait wait, const GameState& s) {
         if (!newGame && (now == CELL_BODY || now == CELL_BUST_BODY)) {
             const std::int32_t entered = gridBefore[s.headRow][s.headCol];
             if (entered >= 0 && entered < 14) ++st.eaten[entered];
+            // The replacements were sought on the grid of the last turn; a
+            // More cookie asks for ten.
+            const int wanted = entered == CELL_MORE_COOKIE ? 10 : 1;
+            if (isCookie(entered) && emptyBefore < wanted) ++st.eatenInFullRegion;
         }
         std::memcpy(gridBefore, playfield, sizeof gridBefore);
-        if (spawnRegionFull()) ++st.spawnRegionFull;
+        emptyBefore = spawnRegionEmptyCells();
+        if (emptyBefore == 0) ++st.spawnRegionFull;
     }
     return true;
 }
@@ -216,7 +222,8 @@ void printRun(const char* name, const ScriptRun& run) {
     std::printf(
         "%s: %s; %ld turns, %ld games (%ld lost, %ld quit), %ld lives lost, %ld continue "
         "prompts, closing screen %s; eaten: %ld plain, %ld speed, %ld Life, %ld Auto, %ld More, "
-        "%ld Bust, %ld crossed crash cells; spawn region full after %ld turns; %ld Trail wraps; "
+        "%ld Bust, %ld crossed crash cells; spawn region full after %ld turns, %ld cookies eaten "
+        "with too little room for their replacements; %ld Trail wraps; "
         "longest serpent %d, "
         "longest life %ld turns, most Bust %d, most Auto %d, fastest delay %d ms, fullest queue "
         "%d, best score %d\n",
@@ -224,7 +231,7 @@ void printRun(const char* name, const ScriptRun& run) {
         s.livesLost, s.restarts, s.closingShown ? "shown" : "not shown", s.eaten[CELL_COOKIE],
         s.eaten[CELL_FAST_COOKIE], s.eaten[CELL_LIFE_COOKIE], s.eaten[CELL_AUTO_COOKIE],
         s.eaten[CELL_MORE_COOKIE], s.eaten[CELL_BUST_COOKIE], s.eaten[CELL_CRASH],
-        s.spawnRegionFull, s.trailWraps, s.longestSerpent, s.longestLife, s.mostBust, s.mostAuto,
-        s.fastestDelay, s.fullestQueue, static_cast<int>(s.bestScore));
+        s.spawnRegionFull, s.eatenInFullRegion, s.trailWraps, s.longestSerpent, s.longestLife,
+        s.mostBust, s.mostAuto, s.fastestDelay, s.fullestQueue, static_cast<int>(s.bestScore));
     if (run.end == RunEnd::RULE_BROKEN) std::printf("  broken rule: %s\n", run.watch.rules.broken);
 }

@@ -16,12 +16,13 @@ struct RunStats {
     long turns = 0;
     long games = 0;
     long livesLost = 0;
-    long restarts = 0;      // lives lost with lives left: the continue prompt
-    long gamesQuit = 0;     // games ended with lives left
-    long gamesLost = 0;     // games ended by the last crash
-    long closingShown = 0;  // the program ran to its end
-    long eaten[14] = {};    // cells entered without a crash, by code (watched in detail only)
-    long spawnRegionFull = 0;
+    long restarts = 0;           // lives lost with lives left: the continue prompt
+    long gamesQuit = 0;          // games ended with lives left
+    long gamesLost = 0;          // games ended by the last crash
+    long closingShown = 0;       // the program ran to its end
+    long eaten[14] = {};         // cells entered without a crash, by code (watched in detail only)
+    long spawnRegionFull = 0;    // turns that ended with no empty cell in the spawn region
+    long eatenInFullRegion = 0;  // cookies eaten with too few empty cells for their replacements
     long trailWraps = 0;
     long longestLife = 0;    // turns
     int longestSerpent = 0;  // Trail slots between tail and head
@@ -50,6 +51,7 @@ private:
     std::int32_t livesBefore = START_LIVES;
     std::int32_t headIndexBefore = START_HEAD_INDEX;
     std::int32_t gridBefore[ROWS][COLS] = {};
+    int emptyBefore = 0;  // empty cells of the spawn region in gridBefore
 };
 
 // A key script for the whole program, as the fuzz target reads its input:
