@@ -54,7 +54,7 @@ fuzz() {
   fi
 }
 
-fuzz program_fuzz "$seconds" tests/fuzz/corpus -dict=tests/fuzz/keys.dict -max_len=4096
+fuzz program_fuzz "$seconds" tests/fuzz/corpus -dict=tests/fuzz/keys.dict -max_len=8192
 fuzz typed_text_fuzz "$(( seconds / 10 > 10 ? seconds / 10 : 10 ))" tests/fuzz/typed_text_corpus \
   -max_len=256
 
