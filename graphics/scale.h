@@ -1,7 +1,8 @@
 // Where and how large the window shows the canvas: the largest whole-number
 // scale that fits the drawable, centred, and the copy of a changed region of
 // the canvas into a pixel buffer at that scale, each canvas pixel an exact
-// N x N block. Pure code: the window backend and the tests share it.
+// N x N block. Pure code: the window and browser backends and the tests
+// share it.
 #pragma once
 
 #include "graphics/canvas.h"

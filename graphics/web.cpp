@@ -6,6 +6,7 @@
 #include "graphics/graphics.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
+#include "graphics/scale.h"
 #include "graphics/typed_text.h"
 
 #include <emscripten.h>
@@ -55,15 +56,12 @@ void platformOpen() {
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 
+// The page scales the picture itself, so the copy is at scale 1.
 void platformPresent(const Rect& changed) {
-    if (changed.empty()) return;
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        const std::uint8_t* src = canvas.pixels[y];
-        std::uint32_t* dst = rgba[y];
-        for (int x = changed.left; x < changed.right; ++x) dst[x] = colours[src[x] & 15];
-    }
-    kitWebPresent(changed.left, changed.top, changed.right - changed.left,
-                  changed.bottom - changed.top);
+    const PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
+    const Rect wrote = copyScaled(canvas, changed, Placement{}, colours, to);
+    if (wrote.empty()) return;
+    kitWebPresent(wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top);
 }
 
 // Key events reach the queue only while the program sleeps in one of the

@@ -68,11 +68,44 @@ Search search(int row, int col, Step avoid, const bool (&wanted)[14]) {
     return out;
 }
 
+// Where a bot is in the program.
+enum Phase { TITLE, START, PLAY, GOODBYE, DONE };
+
+// Routes a wait of the program to the bot. Every bot answers the screens
+// around play alike (any key at the title, 's' to start, 'g' on the closing
+// screen); in play a key wait (a prompt) goes to bot.answer and a turn's
+// delay to bot.play.
+template <typename Bot>
+void atWait(Bot& bot, kit::HeadlessWait wait, const GameState& s, ScriptPlayer& p) {
+    if (wait == kit::HeadlessWait::DEADLINE) {
+        if (bot.phase == PLAY && s.roundActive) bot.play(s, p);
+        return;
+    }
+    if (wait != kit::HeadlessWait::KEY || kit::headlessPendingKeys() > 0 || p.waitingKeyOut())
+        return;
+    switch (bot.phase) {
+    case TITLE:
+        p.typeOnWait('x');
+        bot.phase = START;
+        break;
+    case START:
+        bot.startGame();
+        p.typeOnWait('s');
+        bot.phase = PLAY;
+        break;
+    case PLAY: bot.answer(s, p); break;
+    case GOODBYE:
+        p.typeOnWait('g');
+        bot.phase = DONE;
+        break;
+    case DONE: break;
+    }
+}
+
 // A player: what it types at each wait of the program. Between games it
 // answers the waits in order (title, start key, prompts, closing screen);
 // during play it steers to the cookies it wants and keeps clear of dead ends.
 struct Player {
-    enum Phase { TITLE, START, PLAY, GOODBYE, DONE };
     // Per game: the answer at the game-over prompt and the turn, if any, at
     // which the player quits with 'q'; no steering means the serpent runs
     // on until it crashes.
@@ -99,47 +132,25 @@ struct Player {
     int crashes = 0;
     std::int32_t lastLives = START_LIVES;
 
-    void atWait(kit::HeadlessWait wait, const GameState& s, ScriptPlayer& p) {
-        if (wait == kit::HeadlessWait::KEY) {
-            if (kit::headlessPendingKeys() > 0 || p.waitingKeyOut()) return;
-            answer(s, p);
-        } else if (wait == kit::HeadlessWait::DEADLINE && phase == PLAY && s.roundActive) {
-            play(s, p);
-        }
+    void startGame() {
+        turn = 0;
+        crashes = 0;
+        lastLives = START_LIVES;
     }
 
+    // The continue prompt, then the game-over prompt.
     void answer(const GameState& s, ScriptPlayer& p) {
-        switch (phase) {
-        case TITLE:
-            p.typeOnWait('x');
-            phase = START;
-            break;
-        case START:
-            p.typeOnWait('s');
-            phase = PLAY;
-            turn = 0;
-            crashes = 0;
-            lastLives = START_LIVES;
-            break;
-        case PLAY:
-            if (s.roundActive) {
-                const char* keys = games[game].continueKeys;
-                const bool listed = crashes < static_cast<int>(std::strlen(keys));
-                const char key = listed ? keys[crashes] : ' ';
-                ++crashes;
-                p.typeOnWait(key);
-            } else {
-                const char again = games[game].again;
-                p.typeOnWait(again);
-                ++game;
-                phase = again == 'y' && game < games.size() ? START : GOODBYE;
-            }
-            break;
-        case GOODBYE:
-            p.typeOnWait('g');
-            phase = DONE;
-            break;
-        case DONE: break;
+        if (s.roundActive) {
+            const char* keys = games[game].continueKeys;
+            const bool listed = crashes < static_cast<int>(std::strlen(keys));
+            const char key = listed ? keys[crashes] : ' ';
+            ++crashes;
+            p.typeOnWait(key);
+        } else {
+            const char again = games[game].again;
+            p.typeOnWait(again);
+            ++game;
+            phase = again == 'y' && game < games.size() ? START : GOODBYE;
         }
     }
 
@@ -374,7 +385,6 @@ struct Tour {
 // cookie, so that one is eaten while no cell is left for its replacement,
 // and quits. It also quits on a level without a tour, or at a crash.
 struct Filler {
-    enum Phase { TITLE, START, PLAY, GOODBYE, DONE };
     int variant = 0;  // of the tour
     Tour tour;
     bool usable = false;
@@ -423,43 +433,19 @@ struct Filler {
         return anyWayOn(from);
     }
 
-    void atWait(kit::HeadlessWait wait, const GameState& s, ScriptPlayer& p) {
-        if (wait == kit::HeadlessWait::KEY) {
-            if (kit::headlessPendingKeys() > 0 || p.waitingKeyOut()) return;
-            switch (phase) {
-            case TITLE:
-                p.typeOnWait('x');
-                phase = START;
-                break;
-            case START:
-                p.typeOnWait('s');
-                phase = PLAY;
-                break;
-            case PLAY:
-                // A crash ends the attempt: 'q' at the continue prompt.
-                p.typeOnWait(s.roundActive ? 'q' : 'n');
-                if (!s.roundActive) phase = GOODBYE;
-                break;
-            case GOODBYE:
-                p.typeOnWait('g');
-                phase = DONE;
-                break;
-            case DONE: break;
-            }
-        } else if (wait == kit::HeadlessWait::DEADLINE && phase == PLAY && s.roundActive) {
-            play(s, p);
-        }
+    void startGame() {}
+
+    // A crash ends the attempt: 'q' at the continue prompt, 'n' at the
+    // game-over prompt.
+    void answer(const GameState& s, ScriptPlayer& p) {
+        p.typeOnWait(s.roundActive ? 'q' : 'n');
+        if (!s.roundActive) phase = GOODBYE;
     }
 
     void play(const GameState& s, ScriptPlayer& p) {
         const std::int64_t at = kit::headlessNowMs() + SCRIPT_STEP_MS;
         if (++turn == 1) usable = tour.build(variant);
-        int empty = 0;
-        for (int r = 0; r < ROWS; ++r) {
-            for (int c = 0; c < COLS; ++c) {
-                empty += inSpawnRegion(r, c) && playfield[r][c] == CELL_EMPTY;
-            }
-        }
+        const int empty = spawnRegionEmptyCells();
         filled = filled || empty == 0;
         if (!usable || ate) {
             p.typeAt(at, 'q');
@@ -486,12 +472,10 @@ struct Filler {
     }
 };
 
-void filler(kit::HeadlessWait wait, const GameState& state, ScriptPlayer& player, void* context) {
-    static_cast<Filler*>(context)->atWait(wait, state, player);
-}
-
-void bot(kit::HeadlessWait wait, const GameState& state, ScriptPlayer& player, void* context) {
-    static_cast<Player*>(context)->atWait(wait, state, player);
+// The wait hook of a bot of type B, which the context points to.
+template <typename B>
+void hook(kit::HeadlessWait wait, const GameState& state, ScriptPlayer& player, void* context) {
+    atWait(*static_cast<B*>(context), wait, state, player);
 }
 
 // Plays one script with the given bot, writes it, and replays the written
@@ -521,7 +505,7 @@ RunStats record(const std::string& dir, const char* name, unsigned seed, Bot pla
 }
 
 RunStats write(const std::string& dir, const char* name, unsigned seed, Player& who) {
-    return record(dir, name, seed, bot, &who, &who.stats);
+    return record(dir, name, seed, hook<Player>, &who, &who.stats);
 }
 
 }  // namespace
@@ -572,7 +556,7 @@ int main(int argc, char** argv) {
     // few enough for the cookies to fill them all once the serpent is long.
     Filler fill;
     fill.variant = 5;
-    record(dir, "fill_spawn_region", 102196, filler, &fill, nullptr);
+    record(dir, "fill_spawn_region", 102196, hook<Filler>, &fill, nullptr);
     std::printf("fill_spawn_region: its tour leaves %d pockets\n", fill.tour.pockets);
     return 0;
 }

@@ -49,6 +49,15 @@ inline int countCookies() {
     return n;
 }
 
+// The empty cells of the spawn region, where cookies can still land.
+inline int spawnRegionEmptyCells() {
+    int n = 0;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) n += inSpawnRegion(r, c) && playfield[r][c] == CELL_EMPTY;
+    }
+    return n;
+}
+
 // An empty field inside a fresh border, as a game shows it before the level
 // is laid out.
 inline void blankField() {

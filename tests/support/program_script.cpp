@@ -15,16 +15,6 @@
 
 namespace {
 
-int spawnRegionEmptyCells() {
-    int empty = 0;
-    for (int row = 0; row < ROWS; ++row) {
-        for (int col = 0; col < COLS; ++col) {
-            empty += inSpawnRegion(row, col) && playfield[row][col] == CELL_EMPTY;
-        }
-    }
-    return empty;
-}
-
 struct RuleBroken {};
 
 struct Running {
