@@ -166,6 +166,10 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
 // end in an X error; the process's exit closes the connection cleanly.
 [[noreturn]] void closeRequested() { std::exit(0); }
 
+// An exposed or resized window is painted anew once the events at hand are
+// handled: a resize brings both events, and the picture is painted once.
+bool repaintDue = false;
+
 void handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: closeRequested();
@@ -173,7 +177,7 @@ void handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            presentAll();
+            repaintDue = true;
         break;
     case SDL_TEXTINPUT:
         if (!altPress) keysPushUtf8(e.text.text, std::strlen(e.text.text));
@@ -183,10 +187,15 @@ void handle(const SDL_Event& e) {
     }
 }
 
-// Handles the events SDL already holds, without asking the display.
+// Handles the events SDL already holds, without asking the display, then
+// repaints if one of them asked for it.
 void handleQueued() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    if (repaintDue) {
+        repaintDue = false;
+        presentAll();
+    }
 }
 
 }  // namespace
