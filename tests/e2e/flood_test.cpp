@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -38,8 +39,13 @@ TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
     // wait in the queue and do nothing in play.
     game.flood(harmless(3000));
     ASSERT_EQ(headReaches(game, 5), "");
+    // On a busy machine the flood itself may take seconds, and by then the
+    // tail has left the start of the row: the body is read behind the head.
     const RgbImage img = game.capture();
-    for (int col = 1; col <= 5; ++col) EXPECT_EQ(cellShown(img, 1, col), CELL_BODY) << col;
+    const int head = headOnRowOne(img);
+    ASSERT_LT(head, COLS - 2) << "the flood outlasted the serpent's run along row 1";
+    for (int col = std::max(1, head - 4); col <= head; ++col)
+        EXPECT_EQ(cellShown(img, 1, col), CELL_BODY) << col;
     for (int col = 1; col < COLS - 1; ++col) EXPECT_NE(cellShown(img, 2, col), CELL_BODY) << col;
     endsWithStatusZero(game);
 }
