@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "game/game_state.h"
+#include "display/pace.h"
 #include "graphics/graphics.h"
 
 std::int32_t score = 0;
@@ -30,7 +30,7 @@ constexpr LegendLabel COOKIE_LEGEND[] = {
 void showSpeed(std::int32_t turnDelay) {
     char text[80];
     setcolor(WHITE);
-    std::sprintf(text, "Speed: %d  ", static_cast<int>(SLOWEST_DELAY - turnDelay));
+    std::snprintf(text, sizeof text, "Speed: %d  ", static_cast<int>(SLOWEST_DELAY - turnDelay));
     outtextxy(0, 0, text);
 }
 
@@ -38,14 +38,14 @@ void addScore(std::int32_t points) {
     char text[80];
     score += points;
     setcolor(WHITE);
-    std::sprintf(text, "Score: %d  ", static_cast<int>(score));
+    std::snprintf(text, sizeof text, "Score: %d  ", static_cast<int>(score));
     outtextxy(400, 0, text);
 }
 
 void showLives(std::int32_t lives) {
     char text[80];
     setcolor(WHITE);
-    std::sprintf(text, "Lives: %d ", static_cast<int>(lives));
+    std::snprintf(text, sizeof text, "Lives: %d ", static_cast<int>(lives));
     outtextxy(0, 30, text);
     for (const LegendLabel& label : COOKIE_LEGEND) {
         setcolor(label.colour);
@@ -60,6 +60,6 @@ void showLength(std::int32_t length) {
     setfillstyle(SOLID_FILL, BLACK);
     bar(0, 60, 180, 80);
     setcolor(WHITE);
-    std::sprintf(text, "Length: %d  ", static_cast<int>(length));
+    std::snprintf(text, sizeof text, "Length: %d  ", static_cast<int>(length));
     outtextxy(0, 60, text);
 }

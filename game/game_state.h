@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/meter.h"
+#include "display/pace.h"
 #include "graphics/graphics.h"
 
 #include <cstdint>
@@ -23,11 +24,6 @@ constexpr std::int32_t START_COL = 0;
 constexpr std::int32_t START_HEAD_INDEX = 30;
 constexpr std::int32_t START_LENGTH = 30;
 constexpr std::int32_t LIFE_AUTO_CHARGES = 5;
-
-// The turn delay in milliseconds: a life starts at the slowest, speed
-// cookies bring it down to the fastest.
-constexpr std::int32_t SLOWEST_DELAY = 160;
-constexpr std::int32_t FASTEST_DELAY = 10;
 
 constexpr std::int32_t START_LIVES = 3;
 
