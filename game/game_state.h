@@ -70,8 +70,8 @@ void startLife(GameState& state);
 // The Auto charges every life starts with, in place of whatever was left.
 void refillAutoCharges(GameState& state);
 
-void applyPlayKey(GameState& state, char key);
+void applyPlayKey(GameState& state, int key);
 Direction turnLeft(Direction d);
 Direction turnRight(Direction d);
-PromptAnswer continueAnswer(char key);
-PromptAnswer playAgainAnswer(char key);
+PromptAnswer continueAnswer(int key);
+PromptAnswer playAgainAnswer(int key);

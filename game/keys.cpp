@@ -1,15 +1,15 @@
 // Every key the game reacts to: the play keys, the two relative turns and
-// the answers at the continue and game-over prompts. Keys are characters,
-// compared exactly, so case matters.
+// the answers at the continue and game-over prompts. Keys are the codes
+// getch() gives, 0 to 255, compared exactly, so case matters.
 #include "game/game_state.h"
 #include "playfield/playfield.h"
 
 namespace {
 
-constexpr char KEY_ESC = 27;
+constexpr int KEY_ESC = 27;
 
 struct PlayKey {
-    char key;
+    int key;
     void (*apply)(GameState& state);
 };
 
@@ -32,7 +32,7 @@ constexpr Direction LEFT_OF[4] = {DIR_LEFT, DIR_RIGHT, DIR_DOWN, DIR_UP};
 constexpr Direction RIGHT_OF[4] = {DIR_RIGHT, DIR_LEFT, DIR_UP, DIR_DOWN};
 
 struct PromptKey {
-    char key;
+    int key;
     PromptAnswer answer;
 };
 
@@ -50,7 +50,7 @@ constexpr PromptKey PLAY_AGAIN_KEYS[] = {
 };
 
 template <std::size_t N>
-PromptAnswer answerFor(const PromptKey (&table)[N], char key) {
+PromptAnswer answerFor(const PromptKey (&table)[N], int key) {
     for (const PromptKey& entry : table) {
         if (entry.key == key) return entry.answer;
     }
@@ -59,7 +59,7 @@ PromptAnswer answerFor(const PromptKey (&table)[N], char key) {
 
 }  // namespace
 
-void applyPlayKey(GameState& state, char key) {
+void applyPlayKey(GameState& state, int key) {
     for (const PlayKey& entry : PLAY_KEYS) {
         if (entry.key == key) {
             entry.apply(state);
@@ -72,6 +72,6 @@ Direction turnLeft(Direction d) { return LEFT_OF[d]; }
 
 Direction turnRight(Direction d) { return RIGHT_OF[d]; }
 
-PromptAnswer continueAnswer(char key) { return answerFor(CONTINUE_KEYS, key); }
+PromptAnswer continueAnswer(int key) { return answerFor(CONTINUE_KEYS, key); }
 
-PromptAnswer playAgainAnswer(char key) { return answerFor(PLAY_AGAIN_KEYS, key); }
+PromptAnswer playAgainAnswer(int key) { return answerFor(PLAY_AGAIN_KEYS, key); }

@@ -18,7 +18,7 @@ void askPlayAgain(GameState& state) {
     setcolor(WHITE);
     outtextxy(200, 60, "Game Over. Play again? (Y/N)");
     PromptAnswer answer = ANSWER_NONE;
-    while (answer == ANSWER_NONE) answer = playAgainAnswer(static_cast<char>(getch()));
+    while (answer == ANSWER_NONE) answer = playAgainAnswer(getch());
     state.playAgain = answer == ANSWER_YES;
 }
 
@@ -35,7 +35,7 @@ void runProgram(GameState& state) {
     int driver = DETECT;
     int mode = 0;
     initgraph(&driver, &mode, "");
-    // The record's two meters serve every game of the run.
+    // The title stays until any key; the games then start on a cleared window.
     showTitle();
     getch();
     cleardevice();

@@ -91,7 +91,7 @@ void restartLife(GameState& state) {
     setcolor(WHITE);
     outtextxy(250, 60, "Press SPACE to continue");
     PromptAnswer answer = ANSWER_NONE;
-    while (answer == ANSWER_NONE) answer = continueAnswer(static_cast<char>(getch()));
+    while (answer == ANSWER_NONE) answer = continueAnswer(getch());
     // A quit still runs the whole restart; the game ends after this turn.
     if (answer == ANSWER_NO) state.roundActive = false;
     setcolor(BLACK);
@@ -127,6 +127,6 @@ void runTurn(GameState& state) {
     } else {
         paintHeadAndEraseTail(state);
     }
-    if (kbhit()) applyPlayKey(state, static_cast<char>(getch()));
+    if (kbhit()) applyPlayKey(state, getch());
     delay(static_cast<unsigned>(state.turnDelay));
 }

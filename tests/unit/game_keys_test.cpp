@@ -66,7 +66,7 @@ TEST_F(Keys, PlayKeysDoExactlyWhatTheirTableSays) {
 
             state.direction = heading;
             state.roundActive = true;
-            applyPlayKey(state, static_cast<char>(code));
+            applyPlayKey(state, code);
 
             EXPECT_EQ(state.direction, want);
             EXPECT_EQ(state.roundActive, effect != Effect::QUIT);
@@ -88,10 +88,9 @@ TEST_F(Keys, PromptAnswersFollowTheirTables) {
     for (int code = 0; code < 256; ++code) {
         auto cont = CONTINUE_KEYS.find(code);
         auto again = PLAY_AGAIN_KEYS.find(code);
-        EXPECT_EQ(continueAnswer(static_cast<char>(code)),
-                  cont == CONTINUE_KEYS.end() ? ANSWER_NONE : cont->second)
+        EXPECT_EQ(continueAnswer(code), cont == CONTINUE_KEYS.end() ? ANSWER_NONE : cont->second)
             << "key " << code;
-        EXPECT_EQ(playAgainAnswer(static_cast<char>(code)),
+        EXPECT_EQ(playAgainAnswer(code),
                   again == PLAY_AGAIN_KEYS.end() ? ANSWER_NONE : again->second)
             << "key " << code;
     }
