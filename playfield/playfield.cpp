@@ -48,7 +48,7 @@ void solidBox(int colour, int left, int top, int right, int bottom) {
 
 }  // namespace
 
-std::int32_t cellAt(int row, int col) {
+std::int32_t cellAt(std::int32_t row, std::int32_t col) {
     return inGrid(row, col) ? playfield[row][col] : CELL_BORDER;
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-constexpr int ROWS = 36;
-constexpr int COLS = 61;
+constexpr std::int32_t ROWS = 36;
+constexpr std::int32_t COLS = 61;
 
 enum CellCode : std::int32_t {
     CELL_EMPTY = 0,
@@ -30,7 +30,7 @@ constexpr std::int32_t SPAWN_RANDOM = 12;
 extern std::int32_t playfield[ROWS][COLS];
 
 // The code at (row, col); a cell outside the grid reads as CELL_BORDER.
-std::int32_t cellAt(int row, int col);
+std::int32_t cellAt(std::int32_t row, std::int32_t col);
 
 // Stores the code, then draws the cell at once.
 void paintCell(std::int32_t row, std::int32_t col, std::int32_t code);
