@@ -1,7 +1,7 @@
-// The playfield as tests read and lay it: which codes are cookies and which
-// stop the head, the spawn region, counts over the grid, where a cell sits
-// on the canvas, a blank bordered field, and the rand() sequence that a seed
-// gives, for replaying the draws independently.
+// The playfield as tests read and lay it: how many codes there are, which
+// are cookies and which stop the head, the spawn region, counts over the
+// grid, where a cell sits on the canvas, a blank bordered field, and the
+// rand() sequence that a seed gives, for replaying the draws independently.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,13 @@
 #include <vector>
 
 #include "playfield/playfield.h"
+
+// The cell codes run from 0 to 13: a table by code has this many entries.
+constexpr int CODE_COUNT = 14;
+
+// The six kinds of cookie.
+constexpr std::int32_t COOKIE_KINDS[] = {CELL_COOKIE,      CELL_FAST_COOKIE, CELL_LIFE_COOKIE,
+                                         CELL_AUTO_COOKIE, CELL_MORE_COOKIE, CELL_BUST_COOKIE};
 
 constexpr bool isCookie(std::int32_t code) {
     return code == CELL_COOKIE || code == CELL_FAST_COOKIE || code == CELL_LIFE_COOKIE ||
@@ -29,9 +36,10 @@ constexpr bool inSpawnRegion(int row, int col) {
     return row >= 2 && row <= 33 && col >= 2 && col <= 58;
 }
 
-// Top-left pixel of a cell.
-constexpr int cellX(int col) { return 20 + 10 * col; }
-constexpr int cellY(int row) { return 100 + 10 * row; }
+// A cell is a square of CELL_SIZE pixels; these give its top-left pixel.
+constexpr int CELL_SIZE = 10;
+constexpr int cellX(int col) { return 20 + CELL_SIZE * col; }
+constexpr int cellY(int row) { return 100 + CELL_SIZE * row; }
 
 inline int countCells(std::int32_t code) {
     int n = 0;

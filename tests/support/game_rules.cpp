@@ -21,15 +21,15 @@ int px(int x, int y) { return kit::canvas.pixels[y][x]; }
 // lookOf by a table over the codes' values, as the checks run after every
 // turn on every cell.
 struct LooksByCode {
-    const CellLook* look[14] = {};
+    const CellLook* look[CODE_COUNT] = {};
     LooksByCode() {
-        for (std::int32_t code = 0; code < 14; ++code) look[code] = lookOf(code);
+        for (std::int32_t code = 0; code < CODE_COUNT; ++code) look[code] = lookOf(code);
     }
 };
 
 const CellLook* lookByCode(std::int32_t code) {
     static const LooksByCode byCode;
-    return code >= 0 && code < 14 ? byCode.look[code] : nullptr;
+    return code >= 0 && code < CODE_COUNT ? byCode.look[code] : nullptr;
 }
 
 // The crash cell shows a red cross; every other code its outer and core squares.

@@ -97,7 +97,7 @@ bool RunWatch::atWait(kit::HeadlessWait wait, const GameState& s) {
         const std::int32_t now = playfield[s.headRow][s.headCol];
         if (!newGame && (now == CELL_BODY || now == CELL_BUST_BODY)) {
             const std::int32_t entered = gridBefore[s.headRow][s.headCol];
-            if (entered >= 0 && entered < 14) ++st.eaten[entered];
+            if (entered >= 0 && entered < CODE_COUNT) ++st.eaten[entered];
             // The replacements were sought on the grid of the last turn; a
             // More cookie asks for ten.
             const int wanted = entered == CELL_MORE_COOKIE ? 10 : 1;

@@ -3,6 +3,7 @@
 // target's format that a bot can also write while it plays.
 #pragma once
 
+#include "cells.h"
 #include "game_rules.h"
 #include "graphics/headless.h"
 #include "playfield/playfield.h"
@@ -16,13 +17,13 @@ struct RunStats {
     long turns = 0;
     long games = 0;
     long livesLost = 0;
-    long restarts = 0;           // lives lost with lives left: the continue prompt
-    long gamesQuit = 0;          // games ended with lives left
-    long gamesLost = 0;          // games ended by the last crash
-    long closingShown = 0;       // the program ran to its end
-    long eaten[14] = {};         // cells entered without a crash, by code (watched in detail only)
-    long spawnRegionFull = 0;    // turns that ended with no empty cell in the spawn region
-    long eatenInFullRegion = 0;  // cookies eaten with too few empty cells for their replacements
+    long restarts = 0;            // lives lost with lives left: the continue prompt
+    long gamesQuit = 0;           // games ended with lives left
+    long gamesLost = 0;           // games ended by the last crash
+    long closingShown = 0;        // the program ran to its end
+    long eaten[CODE_COUNT] = {};  // cells entered without a crash, by code (watched in detail only)
+    long spawnRegionFull = 0;     // turns that ended with no empty cell in the spawn region
+    long eatenInFullRegion = 0;   // cookies eaten with too few empty cells for their replacements
     long trailWraps = 0;
     long longestLife = 0;    // turns
     int longestSerpent = 0;  // Trail slots between tail and head

@@ -118,7 +118,7 @@ TEST_F(Keys, MarkKeyCrossesTheCookieAtRowTwentyOnceAndCapitalBDoesNothing) {
     EXPECT_EQ(pixel(x + 9, y + 9), WHITE);
     EXPECT_EQ(pixel(x + 1, y + 1), RED);
     // Nine of the cross pixels fall on the white frame, six on the red core.
-    EXPECT_EQ(countPixels(WHITE, x, y, x + 10, y + 10), 84 - 9);
+    EXPECT_EQ(countPixels(WHITE, x, y, x + CELL_SIZE, y + CELL_SIZE), 84 - 9);
     auto* once = new kit::Canvas(kit::canvas);
     applyPlayKey(state, 'b');
     EXPECT_EQ(std::memcmp(once->pixels, kit::canvas.pixels, sizeof once->pixels), 0);

@@ -131,10 +131,12 @@ TEST_F(CellPainting, BorderPaintsTheWholeRingGreenAndLeavesTheInterior) {
             int x = cellX(col), y = cellY(row);
             if (onRing) {
                 ASSERT_EQ(playfield[row][col], CELL_BORDER) << row << ", " << col;
-                ASSERT_TRUE(allPixels(GREEN, x, y, x + 10, y + 10)) << row << ", " << col;
+                ASSERT_TRUE(allPixels(GREEN, x, y, x + CELL_SIZE, y + CELL_SIZE))
+                    << row << ", " << col;
             } else {
                 ASSERT_EQ(playfield[row][col], CELL_COOKIE) << row << ", " << col;
-                ASSERT_TRUE(allPixels(RED, x, y, x + 10, y + 10)) << row << ", " << col;
+                ASSERT_TRUE(allPixels(RED, x, y, x + CELL_SIZE, y + CELL_SIZE))
+                    << row << ", " << col;
             }
         }
     }
