@@ -2,6 +2,7 @@
 // as written, and every seed of the corpus replays with every rule kept and
 // does what its name says. An input the fuzzer finds a fault with belongs
 // here too, as a fixture with a test of its own.
+#include "support/cells.h"
 #include "support/program_script.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,8 +90,7 @@ const Seed SEEDS[] = {
      "crashes answered by going on and by quitting, a game lost"},
     {"every_cookie_kind",
      [](const RunStats& s) {
-         for (std::int32_t code : {CELL_COOKIE, CELL_FAST_COOKIE, CELL_LIFE_COOKIE,
-                                   CELL_AUTO_COOKIE, CELL_MORE_COOKIE, CELL_BUST_COOKIE}) {
+         for (std::int32_t code : COOKIE_KINDS) {
              if (s.eaten[code] == 0) return false;
          }
          return true;
@@ -105,6 +106,9 @@ const Seed SEEDS[] = {
      [](const RunStats& s) { return s.spawnRegionFull >= 1 && s.eatenInFullRegion >= 1; },
      "the spawn region full at the end of a turn, and a cookie eaten while it is full"},
 };
+
+// Names the seed in test listings, in place of the bytes of the record.
+void PrintTo(const Seed& seed, std::ostream* out) { *out << seed.name; }
 
 class CorpusSeed : public ::testing::TestWithParam<Seed> {};
 
