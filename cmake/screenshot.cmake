@@ -3,6 +3,8 @@
 add_executable(screenshot_render EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/packaging/screenshot.cpp)
 target_link_libraries(screenshot_render PRIVATE quorvel_game bgi_headless bgi_testing quorvel_warnings
                       quorvel_sanitizers)
+# The serpent's keys come from the tests' pilot.
+target_include_directories(screenshot_render PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 add_custom_target(screenshot
                   COMMAND screenshot_render ${PROJECT_SOURCE_DIR}/docs/screenshot.png
                   COMMENT "Rendering docs/screenshot.png"

@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
+#include "support/pilot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +19,12 @@ namespace {
 constexpr unsigned SEED = 125;
 
 struct ScriptKey {
-    int turn;  // typed before this turn, so the turn ends by applying it
-    char key;
+    int turn;  // its key is typed before this turn, so the turn ends by applying it
+    Direction heading;
 };
 
 constexpr ScriptKey KEY_SCRIPT[] = {
-    {0, '2'}, {6, '6'}, {13, '8'}, {18, '6'}, {35, '2'}, {39, '6'},
+    {0, DIR_DOWN}, {6, DIR_RIGHT}, {13, DIR_UP}, {18, DIR_RIGHT}, {35, DIR_DOWN}, {39, DIR_RIGHT},
 };
 
 constexpr int TURNS = 55;
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     const ScriptKey* next = KEY_SCRIPT;
     for (int turn = 0; turn < TURNS; ++turn) {
         if (next != std::end(KEY_SCRIPT) && next->turn == turn) {
-            kit::headlessKeyAt(kit::headlessNowMs(), next->key);
+            kit::headlessKeyAt(kit::headlessNowMs(), pilot::KEYS[next->heading]);
             ++next;
         }
         runTurn(state);

@@ -3,7 +3,9 @@
 // script (support/program_script.h), so that the script replays their game.
 //   fuzz_corpus_gen <directory>
 #include "support/cells.h"
+#include "support/pilot.h"
 #include "support/program_script.h"
+#include "support/tour.h"
 
 #include "display/status.h"
 #include "graphics/graphics.h"
@@ -20,52 +22,24 @@
 
 namespace {
 
-struct Step {
-    int row, col;
-};
-// Indexed by Direction: up, down, left, right.
-constexpr Step STEPS[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr Direction REVERSE[4] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
-constexpr char DIRECTION_KEYS[4] = {'8', '2', '4', '6'};
+using pilot::KEYS;
+using pilot::REVERSE;
+using pilot::stepFrom;
 
-bool blocked(int row, int col) { return blocks(cellAt(row, col)); }
-
-// Breadth-first search over free cells from (row, col), the cell `avoid`
-// taken: the distance to the nearest wanted cookie (-1 for none) and the
-// free cells reached.
-struct Search {
-    int distance = -1;
-    int reached = 0;
-};
-
-Search search(int row, int col, Step avoid, const bool (&wanted)[14]) {
-    static int seen[ROWS][COLS];
-    static int mark = 0;
-    static Step queue[ROWS * COLS];
-    static int depth[ROWS * COLS];
-    Search out;
-    if (blocked(row, col)) return out;
-    ++mark;
-    seen[avoid.row][avoid.col] = mark;
-    int count = 0, next = 0;
-    queue[count] = {row, col};
-    depth[count++] = 0;
-    seen[row][col] = mark;
-    while (next < count) {
-        const Step c = queue[next];
-        const int d = depth[next++];
+// Breadth-first search over open cells from start, the cell `avoid` taken:
+// the distance to the nearest wanted cookie (-1 for none) and the open
+// cells reached.
+pilot::Way search(Cell start, Cell avoid, const bool (&wanted)[CODE_COUNT]) {
+    if (!pilot::open(start)) return {};
+    pilot::Reach how;
+    how.avoid = avoid;
+    how.startWanted = true;
+    how.untilFound = false;
+    const auto isWanted = [&wanted](Cell c) {
         const std::int32_t code = playfield[c.row][c.col];
-        if (out.distance < 0 && code >= 0 && code < 14 && wanted[code]) out.distance = d;
-        for (const Step& s : STEPS) {
-            const int r = c.row + s.row, k = c.col + s.col;
-            if (blocked(r, k) || seen[r][k] == mark) continue;
-            seen[r][k] = mark;
-            queue[count] = {r, k};
-            depth[count++] = d + 1;
-        }
-    }
-    out.reached = count;
-    return out;
+        return code >= 0 && code < CODE_COUNT && wanted[code];
+    };
+    return pilot::flood().search(start, pilot::open, isWanted, how);
 }
 
 // Where a bot is in the program.
@@ -121,7 +95,7 @@ struct Player {
         long markTurn = -1;
     };
     std::vector<Game> games;
-    bool wanted[14] = {};
+    bool wanted[CODE_COUNT] = {};
     bool eatEveryKind = false;
     // The watch's figures of the run being written: the kinds eaten so far.
     const RunStats* stats = nullptr;
@@ -180,9 +154,12 @@ struct Player {
         if (key) p.typeAt(at, key);
     }
 
+    void wantEveryCookie() {
+        for (std::int32_t code = 0; code < CODE_COUNT; ++code) wanted[code] = isCookie(code);
+    }
+
     static bool allKindsEaten(const RunStats& s) {
-        for (std::int32_t code : {CELL_COOKIE, CELL_FAST_COOKIE, CELL_LIFE_COOKIE, CELL_AUTO_COOKIE,
-                                  CELL_MORE_COOKIE, CELL_BUST_COOKIE}) {
+        for (std::int32_t code : COOKIE_KINDS) {
             if (s.eaten[code] == 0) return false;
         }
         return true;
@@ -193,18 +170,15 @@ struct Player {
     int steer(const GameState& s) {
         if (eatEveryKind) {
             bool any = false;
-            for (std::int32_t code : {CELL_COOKIE, CELL_FAST_COOKIE, CELL_LIFE_COOKIE,
-                                      CELL_AUTO_COOKIE, CELL_MORE_COOKIE, CELL_BUST_COOKIE}) {
+            for (std::int32_t code : COOKIE_KINDS) {
                 wanted[code] = stats->eaten[code] == 0;
                 any = any || wanted[code];
             }
-            if (!any) {
-                for (std::int32_t code = 0; code < 14; ++code) wanted[code] = isCookie(code);
-            }
+            if (!any) wantEveryCookie();
         }
         // This turn's key is read after the next move: plan from there.
-        const Step ahead = {s.headRow + STEPS[s.direction].row, s.headCol + STEPS[s.direction].col};
-        if (blocked(ahead.row, ahead.col)) return 0;
+        const Cell ahead = stepFrom({s.headRow, s.headCol}, s.direction);
+        if (!pilot::open(ahead)) return 0;
         const int length = (s.headIndex - s.tailIndex + TRAIL_SIZE) % TRAIL_SIZE;
         int best = -1;
         long bestRating = -1;
@@ -213,16 +187,12 @@ struct Player {
         bool anyInReach = false;
         for (int d = 0; d < 4 && !anyInReach; ++d) {
             if (d == REVERSE[s.direction]) continue;
-            anyInReach = search(ahead.row + STEPS[d].row, ahead.col + STEPS[d].col, ahead, wanted)
-                             .distance >= 0;
+            anyInReach = search(stepFrom(ahead, d), ahead, wanted).distance >= 0;
         }
-        if (!anyInReach && eatEveryKind) {
-            for (std::int32_t code = 0; code < 14; ++code) wanted[code] = isCookie(code);
-        }
+        if (!anyInReach && eatEveryKind) wantEveryCookie();
         for (int d = 0; d < 4; ++d) {
             if (d == REVERSE[s.direction]) continue;
-            const Search found =
-                search(ahead.row + STEPS[d].row, ahead.col + STEPS[d].col, ahead, wanted);
+            const pilot::Way found = search(stepFrom(ahead, d), ahead, wanted);
             if (found.reached == 0) continue;
             const bool roomy = found.reached > 2 * length + 20;
             long rating = found.reached;
@@ -233,148 +203,7 @@ struct Player {
                 bestRating = rating;
             }
         }
-        return best < 0 || best == s.direction ? 0 : DIRECTION_KEYS[best];
-    }
-};
-
-// A closed tour of the free cells for a serpent that fills the field: the
-// ring along the wall (rows 1 and 34, columns 1 and 59), where no cookie
-// ever lands, then the spawn region, entered from row 1 and left back to
-// it. Built by widening: a tour edge a-b becomes a-p-...-q-b through free
-// cells off the tour, short detours first. The free cells it misses are
-// pockets, which only cookies can fill.
-struct Tour {
-    Step next[ROWS][COLS] = {};
-    bool on[ROWS][COLS] = {};
-    int pockets = 0;
-    // Which way the widening scans the grid and tries the two sides of an
-    // edge: different orders leave different pockets.
-    int variant = 0;
-
-    static bool freeCell(int r, int c) {
-        return r >= 1 && r <= ROWS - 2 && c >= 1 && c <= COLS - 2 &&
-               playfield[r][c] != CELL_OBSTACLE;
-    }
-    static bool ringCell(int r, int c) {
-        return r == 1 || r == ROWS - 2 || c == 1 || c == COLS - 2;
-    }
-    bool open(int r, int c) const { return freeCell(r, c) && !on[r][c]; }
-    void link(Step a, Step b) {
-        next[a.row][a.col] = b;
-        on[b.row][b.col] = true;
-    }
-
-    // False when no tour is found. Where an obstacle cuts the ring, the
-    // tour goes round it through the spawn region.
-    bool build(int way) {
-        *this = Tour{};
-        variant = way;
-        const int last = ROWS - 2, right = COLS - 2;
-        std::vector<Step> ring;
-        for (int c = 1; c < right; ++c) ring.push_back({1, c});
-        for (int r = 1; r < last; ++r) ring.push_back({r, right});
-        for (int c = right; c > 1; --c) ring.push_back({last, c});
-        for (int r = last; r > 1; --r) ring.push_back({r, 1});
-        for (const Step& at : ring) on[at.row][at.col] = freeCell(at.row, at.col);
-        Step prev = {1, 1};
-        for (std::size_t i = 1; i <= ring.size(); ++i) {
-            const Step at = ring[i % ring.size()];
-            if (!on[at.row][at.col]) continue;
-            if (std::abs(at.row - prev.row) + std::abs(at.col - prev.col) == 1) {
-                link(prev, at);
-            } else if (!detour(prev, at)) {
-                return false;
-            }
-            prev = at;
-        }
-        // The spawn region hangs off the ring between (1, 2) and (1, 3).
-        link({1, 2}, {2, 2});
-        link({2, 2}, {2, 3});
-        link({2, 3}, {1, 3});
-        for (bool grown = true; grown;) {
-            grown = false;
-            while (widen(false)) grown = true;
-            if (widen(true)) grown = true;
-        }
-        for (int r = 0; r < ROWS; ++r) {
-            for (int c = 0; c < COLS; ++c) pockets += inSpawnRegion(r, c) && open(r, c);
-        }
-        return true;
-    }
-
-    // One pass over the tour's edges: squares only, or the shortest detour
-    // of any length. True when the tour grew.
-    bool widen(bool anyLength) {
-        bool grew = false;
-        for (int i = 1; i <= ROWS - 2; ++i) {
-            for (int j = 1; j <= COLS - 2; ++j) {
-                const int r = variant & 1 ? ROWS - 1 - i : i;
-                const int c = variant & 2 ? COLS - 1 - j : j;
-                if (!on[r][c]) continue;
-                const Step a = {r, c}, b = next[r][c];
-                if (ringCell(a.row, a.col) && ringCell(b.row, b.col)) continue;
-                if (anyLength ? detour(a, b) : square(a, b)) grew = true;
-            }
-        }
-        return grew;
-    }
-
-    bool square(Step a, Step b) {
-        const int dr = b.row - a.row, dc = b.col - a.col;
-        for (int side : {1, -1}) {
-            if (variant & 4) side = -side;
-            const Step p = {a.row + side * dc, a.col + side * dr};
-            const Step q = {b.row + side * dc, b.col + side * dr};
-            if (open(p.row, p.col) && open(q.row, q.col)) {
-                link(a, p);
-                link(p, q);
-                link(q, b);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool detour(Step a, Step b) {
-        static Step from[ROWS][COLS];
-        static int seen[ROWS][COLS];
-        static int mark = 0;
-        static Step queue[ROWS * COLS];
-        ++mark;
-        int count = 0;
-        for (const Step& s : STEPS) {
-            const Step p = {a.row + s.row, a.col + s.col};
-            if (!open(p.row, p.col)) continue;
-            seen[p.row][p.col] = mark;
-            from[p.row][p.col] = a;
-            queue[count++] = p;
-        }
-        for (int i = 0; i < count; ++i) {
-            const Step p = queue[i];
-            if (std::abs(p.row - b.row) + std::abs(p.col - b.col) == 1) {
-                // Lay the path from a to p, then on to b.
-                Step path[ROWS * COLS];
-                int n = 0;
-                for (Step at = p; at.row != a.row || at.col != a.col; at = from[at.row][at.col]) {
-                    path[n++] = at;
-                }
-                Step prev = a;
-                for (int k = n - 1; k >= 0; --k) {
-                    link(prev, path[k]);
-                    prev = path[k];
-                }
-                link(prev, b);
-                return true;
-            }
-            for (const Step& s : STEPS) {
-                const Step q = {p.row + s.row, p.col + s.col};
-                if (!open(q.row, q.col) || seen[q.row][q.col] == mark) continue;
-                seen[q.row][q.col] = mark;
-                from[q.row][q.col] = p;
-                queue[count++] = q;
-            }
-        }
-        return false;
+        return best < 0 || best == s.direction ? 0 : KEYS[best];
     }
 };
 
@@ -386,51 +215,33 @@ struct Tour {
 // and quits. It also quits on a level without a tour, or at a crash.
 struct Filler {
     int variant = 0;  // of the tour
-    Tour tour;
+    pilot::Tour tour;
     bool usable = false;
     Phase phase = TITLE;
     long turn = 0;
     bool filled = false;  // the region was full at the end of a turn
     bool ate = false;     // a cookie is eaten with the region full
 
-    static bool inside(Step c) {
+    static bool inside(Cell c) {
         return c.row >= 1 && c.row <= ROWS - 2 && c.col >= 1 && c.col <= COLS - 2;
     }
 
     // Any neighbour of from but the wall's.
-    static Step anyWayOn(Step from) {
-        for (const Step& d : STEPS) {
-            const Step to = {from.row + d.row, from.col + d.col};
-            if (inside(to)) return to;
+    static Cell anyWayOn(Cell from) {
+        for (int d = 0; d < 4; ++d) {
+            if (inside(stepFrom(from, d))) return stepFrom(from, d);
         }
         return from;
     }
 
     // The first step of a shortest way from `from` to a cookie inside the
-    // wall, at most `steps` long; any way on when there is none.
-    static Step towardCookie(Step from, int steps) {
-        static Step first[ROWS][COLS];
-        static int depth[ROWS][COLS];
-        static Step queue[ROWS * COLS];
-        for (auto& row : depth) std::fill(std::begin(row), std::end(row), -1);
-        int count = 0;
-        depth[from.row][from.col] = 0;
-        queue[count++] = from;
-        for (int i = 0; i < count; ++i) {
-            const Step c = queue[i];
-            if (depth[c.row][c.col] > 0 && isCookie(playfield[c.row][c.col])) {
-                return first[c.row][c.col];
-            }
-            if (depth[c.row][c.col] == steps) continue;
-            for (const Step& d : STEPS) {
-                const Step n = {c.row + d.row, c.col + d.col};
-                if (!inside(n) || depth[n.row][n.col] >= 0) continue;
-                depth[n.row][n.col] = depth[c.row][c.col] + 1;
-                first[n.row][n.col] = depth[c.row][c.col] == 0 ? n : first[c.row][c.col];
-                queue[count++] = n;
-            }
-        }
-        return anyWayOn(from);
+    // wall, at most `steps` long, through body and obstacles alike; any way
+    // on when there is none.
+    static Cell towardCookie(Cell from, int steps) {
+        pilot::Reach how;
+        how.maxDepth = steps;
+        const pilot::Way way = pilot::flood().search(from, inside, pilot::isCookieAt, how);
+        return way.first < 0 ? anyWayOn(from) : stepFrom(from, way.first);
     }
 
     void startGame() {}
@@ -451,8 +262,8 @@ struct Filler {
             p.typeAt(at, 'q');
             return;
         }
-        const Step ahead = {s.headRow + STEPS[s.direction].row, s.headCol + STEPS[s.direction].col};
-        Step then = tour.next[ahead.row][ahead.col];
+        const Cell ahead = stepFrom({s.headRow, s.headCol}, s.direction);
+        Cell then = tour.next[ahead.row][ahead.col];
         if (filled) {
             // The head leaves the tour for the nearest cookie, through body
             // and obstacles on its Bust charges; the next move eats the
@@ -462,10 +273,8 @@ struct Filler {
         }
         int key = 0;
         for (int d = 0; d < 4; ++d) {
-            if (ahead.row + STEPS[d].row == then.row && ahead.col + STEPS[d].col == then.col &&
-                d != s.direction) {
-                key = DIRECTION_KEYS[d];
-            }
+            const Cell to = stepFrom(ahead, d);
+            if (to.row == then.row && to.col == then.col && d != s.direction) key = KEYS[d];
         }
         if (key == 0 && at - p.lastKeyMs() > 1000) key = 255;  // a key the game ignores
         if (key) p.typeAt(at, key);
@@ -516,15 +325,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
-    const bool allCookies[14] = {false, false, false, true, false, false, true,
-                                 true,  true,  true,  true, false, false, false};
 
     // The first seed, from 11 on, whose level lets the player reach the mark.
     for (unsigned seed = 11;; ++seed) {
         Player several;
         several.games = {
             {'y', 200, true, "", -1, 27, 50}, {'y', -1, false, ""}, {'n', -1, true, "", 150}};
-        std::copy(std::begin(allCookies), std::end(allCookies), several.wanted);
+        several.wantEveryCookie();
         if (write(dir, "several_games", seed, several).eaten[CELL_CRASH] > 0) break;
     }
 
@@ -543,7 +350,7 @@ int main(int argc, char** argv) {
 
     Player survivor;
     survivor.games = {{'n', 7200, true, "     "}};
-    std::copy(std::begin(allCookies), std::end(allCookies), survivor.wanted);
+    survivor.wantEveryCookie();
     write(dir, "long_life", 44, survivor);
 
     // Eats nothing on purpose: a short serpent that keeps to open space

@@ -2,7 +2,9 @@
 // game in play with every cookie kind, the serpent, the status lines and
 // both meters; and docs/screenshot.png is the picture it draws today.
 #include "support/cell_looks.h"
+#include "support/cells.h"
 #include "support/colour_table.h"
+#include "support/pilot.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -68,13 +70,13 @@ int countOf(const Image& image, int colour, int left, int top, int right, int bo
 // The code whose look the cell shows: its whole 10 x 10 square in the
 // outer colour but for the 4 x 4 core in the core colour; -1 for none.
 std::int32_t cellShown(const Image& image, int row, int col) {
-    const int x = 20 + 10 * col, y = 100 + 10 * row;
+    const int x = cellX(col), y = cellY(row);
     const int outer = colourAt(image, x, y), core = colourAt(image, x + 3, y + 3);
     for (const CellLook& look : CELL_LOOKS) {
         if (look.outer != outer || look.core != core) continue;
         bool whole = allOf(image, core, x + 3, y + 3, x + 7, y + 7);
-        for (int dy = 0; dy < 10 && whole; ++dy) {
-            for (int dx = 0; dx < 10 && whole; ++dx) {
+        for (int dy = 0; dy < CELL_SIZE && whole; ++dy) {
+            for (int dx = 0; dx < CELL_SIZE && whole; ++dx) {
                 bool inCore = dx >= 3 && dx < 7 && dy >= 3 && dy < 7;
                 whole = inCore || colourAt(image, x + dx, y + dy) == outer;
             }
@@ -168,9 +170,8 @@ TEST_F(Screenshot, ShowsTheSerpentInOnePiece) {
         auto [row, col] = todo.back();
         todo.pop_back();
         ++reached;
-        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        for (const auto& s : steps) {
-            int r = row + s[0], c = col + s[1];
+        for (const Cell& s : pilot::STEPS) {
+            int r = row + s.row, c = col + s.col;
             if (r < 0 || r >= ROWS || c < 0 || c >= COLS || seen[r][c]) continue;
             if (!isBody(cellShown(*shot, r, c))) continue;
             seen[r][c] = true;

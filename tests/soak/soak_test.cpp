@@ -11,6 +11,7 @@
 #include "graphics/kit_testing.h"
 #include "playfield/playfield.h"
 #include "support/cells.h"
+#include "support/pilot.h"
 #include "support/program_script.h"
 
 #include <gtest/gtest.h>
@@ -145,55 +146,25 @@ private:
         }
     }
 
-    static bool blocked(int row, int col) { return blocks(cellAt(row, col)); }
-
-    // Free cells reachable from (row, col) without passing the cell the head
-    // is about to take, up to a limit.
-    int openSpace(int row, int col, Cell head) {
-        constexpr int LIMIT = 400;
-        if (blocked(row, col)) return 0;
-        ++visitMark;
-        seen[head.row][head.col] = visitMark;
-        int count = 0, next = 0;
-        queue[count++] = {row, col};
-        seen[row][col] = visitMark;
-        while (next < count && count < LIMIT) {
-            const Cell c = queue[next++];
-            for (const Cell& d : STEPS) {
-                const int r = c.row + d.row, k = c.col + d.col;
-                if (blocked(r, k) || seen[r][k] == visitMark) continue;
-                seen[r][k] = visitMark;
-                queue[count++] = {r, k};
-            }
-        }
-        return count;
-    }
-
     // The steering key for the next move: from where this turn's move will
     // take the head, the heading with the most open space, a cookie ahead
     // preferred; 0 when the present heading is as good.
     int survivorKey() {
-        const Cell& step = STEPS[state->direction];
-        const int row = state->headRow + step.row, col = state->headCol + step.col;
-        if (blocked(row, col)) return 0;
-        constexpr char KEYS[4] = {'8', '2', '4', '6'};
-        constexpr Direction REVERSE[4] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
+        const Cell ahead = pilot::stepFrom({state->headRow, state->headCol}, state->direction);
+        if (!pilot::open(ahead)) return 0;
         int best = -1, bestRating = -1;
         for (int d = 0; d < 4; ++d) {
-            if (d == REVERSE[state->direction]) continue;
-            const int r = row + STEPS[d].row, k = col + STEPS[d].col;
-            const int rating = openSpace(r, k, {row, col}) * 4 + (isCookie(cellAt(r, k)) ? 2 : 0) +
+            if (d == pilot::REVERSE[state->direction]) continue;
+            const Cell to = pilot::stepFrom(ahead, d);
+            const int rating = pilot::room(to, ahead, 400) * 4 + (pilot::isCookieAt(to) ? 2 : 0) +
                                (d == state->direction);
             if (rating > bestRating) {
                 best = d;
                 bestRating = rating;
             }
         }
-        return best == state->direction ? 0 : KEYS[best];
+        return best == state->direction ? 0 : pilot::KEYS[best];
     }
-
-    // Indexed by Direction: up, down, left, right.
-    static constexpr Cell STEPS[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
     std::mt19937 gen;
     const Typing& typing;
@@ -203,9 +174,6 @@ private:
     RunWatch watch;
     std::uint64_t countAtLastWait = 0;
     std::uint64_t allocatedInTurn = 0;
-    Cell queue[ROWS * COLS];
-    int seen[ROWS][COLS] = {};
-    int visitMark = 0;
     std::unique_ptr<GameState> state = std::make_unique<GameState>();
 };
 

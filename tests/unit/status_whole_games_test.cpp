@@ -6,10 +6,8 @@
 // the first continue prompt, the game-over prompt, the closing screen.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <memory>
-#include <queue>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,43 +16,16 @@
 #include "display/status.h"
 #include "game/game_state.h"
 #include "support/canvas_checks.h"
+#include "support/cell_tally.h"
 #include "support/headless_fixture.h"
+#include "support/pilot.h"
 
 namespace {
 
 using grid::Grid;
 using pixels::textBox;
 
-constexpr int DR[4] = {-1, 1, 0, 0};  // indexed by Direction
-constexpr int DC[4] = {0, 0, -1, 1};
-constexpr char KEY_OF[4] = {'8', '2', '4', '6'};
 constexpr int KINDS = 6;
-
-// What the lines and meters must show, from the cells the head entered.
-struct Tally {
-    int score = 0, lives = 3, delay = 160, length = 30, bust = 0, autoCharges = 5;
-
-    void enter(std::int32_t code) {
-        switch (code) {
-        case CELL_COOKIE: score += 100, length += 10; break;
-        case CELL_FAST_COOKIE:
-            score += 150;
-            if (delay > 10) delay -= 5;
-            break;
-        case CELL_LIFE_COOKIE: lives += 1; break;
-        case CELL_AUTO_COOKIE:
-            score += 300, delay = 160;
-            autoCharges = std::min(20, autoCharges + 5);
-            break;
-        case CELL_MORE_COOKIE: score += 500; break;
-        case CELL_BUST_COOKIE:
-            score += 500;
-            bust = std::min(20, bust + 2);
-            break;
-        default: break;
-        }
-    }
-};
 
 struct Key {
     std::int64_t atMs;
@@ -81,29 +52,13 @@ struct Plan {
 };
 
 // The first step of a shortest way from `from` to a cell that `wanted`
-// accepts, through cells that do not block; -1 when there is none.
+// accepts, through open cells and never back into `behind`; -1 when there
+// is none.
 template <typename Wanted>
 int firstStepTowards(Cell from, Cell behind, Wanted wanted) {
-    std::array<std::array<int, COLS>, ROWS> firstDir;
-    for (auto& row : firstDir) row.fill(-2);
-    std::queue<Cell> open;
-    firstDir[from.row][from.col] = -1;
-    firstDir[behind.row][behind.col] = -1;
-    open.push(from);
-    while (!open.empty()) {
-        Cell c = open.front();
-        open.pop();
-        if (wanted(c) && !(c.row == from.row && c.col == from.col)) {
-            return firstDir[c.row][c.col];
-        }
-        for (int d = 0; d < 4; ++d) {
-            Cell n{c.row + DR[d], c.col + DC[d]};
-            if (blocks(cellAt(n.row, n.col)) || firstDir[n.row][n.col] != -2) continue;
-            firstDir[n.row][n.col] = firstDir[c.row][c.col] == -1 ? d : firstDir[c.row][c.col];
-            open.push(n);
-        }
-    }
-    return -1;
+    pilot::Reach how;
+    how.avoid = behind;
+    return pilot::flood().search(from, pilot::open, wanted, how).first;
 }
 
 std::unique_ptr<Grid> fieldNow() { return std::make_unique<Grid>(grid::copyField()); }
@@ -145,14 +100,14 @@ void planGame(unsigned seed, Plan& plan) {
             return;
         }
         std::int64_t now = kit::headlessNowMs();
-        int speedShown = 160 - t.delay;
+        int speedShown = t.speedShown();
         Cell head{st.headRow, st.headCol};
         Direction dir = st.direction;
 
         // Where this turn's move goes. The pilot steers clear of blocking
         // cells, except when it drives up into the top wall on purpose: the
         // auto-steer turns it right while charges last, then it crashes.
-        Cell next{head.row + DR[dir], head.col + DC[dir]};
+        Cell next = pilot::stepFrom(head, dir);
         bool crash = false, steered = false;
         if (head.row == 1 && dir == DIR_UP) {
             if (t.autoCharges > 0) {
@@ -177,7 +132,7 @@ void planGame(unsigned seed, Plan& plan) {
         // Deciding on the grid before the move is safe: the move only adds
         // the new head cell to what blocks.
         if (crash) {
-            t.lives -= 1;
+            t.crash();
             Moment& m = plan.firstCrash.atMs < 0 ? plan.firstCrash : plan.gameOver;
             m = {now, t, speedShown, t.lives, next, fieldNow()};
             m.field->at[next.row][next.col] = CELL_CRASH;
@@ -206,7 +161,7 @@ void planGame(unsigned seed, Plan& plan) {
                 plan.failure = "no way to go on";
                 return;
             }
-            if (want != after) schedule(now, KEY_OF[want]);
+            if (want != after) schedule(now, pilot::KEYS[want]);
         }
 
         runTurn(st);
@@ -216,7 +171,7 @@ void planGame(unsigned seed, Plan& plan) {
             plan.gameOver.livesShown = 1;  // not redrawn after the last life
             break;
         }
-        if (crash) t.length = 30, t.delay = 160, t.autoCharges = 5;
+        if (crash) t.newLife();
 
         Cell expectHead = crash ? Cell{1, 0} : next;
         if (st.headRow != expectHead.row || st.headCol != expectHead.col) {
@@ -381,8 +336,8 @@ TEST_F(WholeGame, FirstCrashShowsTheLostLifeAndTheBustChargesAtThePrompt) {
     EXPECT_TRUE(showsMeter(80, YELLOW, 0));
     EXPECT_TRUE(fieldIs(*m.field));
     EXPECT_EQ(m.crashCell.row, 0);
-    int x = 20 + 10 * m.crashCell.col, y = 100;
-    EXPECT_GT(pixels::countColour(RED, {x, y, x + 10, y + 10}), 10);
+    int x = cellX(m.crashCell.col), y = cellY(0);
+    EXPECT_GT(pixels::countColour(RED, {x, y, x + CELL_SIZE, y + CELL_SIZE}), 10);
 }
 
 TEST_F(WholeGame, LastLifeLostLeavesTheLivesLineAtOne) {
@@ -404,7 +359,7 @@ TEST_F(WholeGame, ClosingScreenFollowsTheLastGame) {
     EXPECT_TRUE(showsText(300, 440, "Press any key to quit...", WHITE));
     // Nothing of the game is left: no status line, no cell.
     EXPECT_TRUE(pixels::regionIs(BLACK, {0, 0, 640, 100}));
-    EXPECT_TRUE(pixels::regionIs(BLACK, {20, 100, 630, 150}));
+    EXPECT_TRUE(pixels::regionIs(BLACK, {cellX(0), cellY(0), cellX(COLS), cellY(5)}));
 }
 
 }  // namespace
