@@ -12,8 +12,9 @@
 struct Tally {
     int score = 0, lives = 3, delay = 160, length = 30, bust = 0, autoCharges = 5;
 
-    // The head entered a cell holding `code` without a crash.
-    void enter(std::int32_t code) {
+    // The head entered a cell holding `code`; true when that crashed. The
+    // lost life is the turn's to count (crash()), not the cell's.
+    bool enter(std::int32_t code) {
         switch (code) {
         case CELL_COOKIE: score += 100, length += 10; break;
         case CELL_FAST_COOKIE:
@@ -30,8 +31,18 @@ struct Tally {
             score += 500;
             bust = std::min(20, bust + 2);
             break;
+        // A Bust charge takes the head through obstacles and body.
+        case CELL_OBSTACLE:
+        case CELL_BODY:
+        case CELL_BUST_BODY:
+            if (bust == 0) return true;
+            bust -= 1;
+            break;
+        // The wall crashes whatever the Bust meter holds.
+        case CELL_BORDER: return true;
         default: break;
         }
+        return false;
     }
 
     // A crash costs a life; a new life starts at the slowest pace, its

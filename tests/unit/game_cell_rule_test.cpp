@@ -1,5 +1,7 @@
 // The rule of the cell the head enters, one row per code, with and without
-// Bust charges: points, lives, pace, meters, Trail, grid and status lines.
+// Bust charges: points, lives, pace, meters, Trail, grid and status lines;
+// and the tests' Tally, the oracle of whole games, foretelling every row.
+#include "support/cell_tally.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -147,5 +149,25 @@ TEST_F(CellRule, EveryCodeEnteredHasItsEffect) {
             EXPECT_EQ(!allPixels(MAGENTA, 0, 30, 140, 50), r.livesLine);
             EXPECT_EQ(!allPixels(MAGENTA, 0, 60, 180, 80), r.lengthLine);
         }
+    }
+}
+
+// The whole-game tests foretell the lines and meters with the Tally; it
+// must agree with every row of the table.
+TEST(CellTally, ForetellsEveryRowOfTheTable) {
+    for (const Rule& r : RULES) {
+        SCOPED_TRACE(testing::Message() << "code " << r.code << " with " << r.bust << " Bust");
+        Tally t;
+        t.score = 1000;
+        t.delay = r.delay;
+        t.bust = r.bust;
+        t.autoCharges = r.autoCharges;
+        EXPECT_EQ(t.enter(r.code), r.crash);
+        EXPECT_EQ(t.score, 1000 + r.points);
+        EXPECT_EQ(t.lives, r.lives);
+        EXPECT_EQ(t.delay, r.delayAfter);
+        EXPECT_EQ(t.length, r.length);
+        EXPECT_EQ(t.bust, r.bustAfter);
+        EXPECT_EQ(t.autoCharges, r.autoAfter);
     }
 }

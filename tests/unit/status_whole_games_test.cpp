@@ -123,7 +123,10 @@ void planGame(unsigned seed, Plan& plan) {
             plan.failure = "the pilot ran into a wall";
             return;
         }
-        t.enter(code);
+        if (t.enter(code) != crash) {
+            plan.mismatch = "the tally and the pilot disagree on a crash";
+            return;
+        }
         if (isCookie(code)) plan.kindsEaten.insert(code);
         bool lastKind = hunting && static_cast<int>(plan.kindsEaten.size()) == KINDS;
         if (lastKind) hunting = false;
