@@ -20,9 +20,8 @@ for tool in clang++ llvm-profdata-14 llvm-cov-14; do
 done
 
 build=build-fuzz-coverage
-CC=clang CXX=clang++ cmake -S . -B "$build" -DQUORVEL_FUZZ=ON -DQUORVEL_FUZZ_COVERAGE=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target program_replay >/dev/null
+cmake --preset fuzz-coverage >/dev/null
+cmake --build --preset fuzz-coverage -j"$(nproc)" >/dev/null
 
 rm -f "$build"/replay-*.profraw
 LLVM_PROFILE_FILE="$build/replay-%p.profraw" "$build/tests/fuzz/program_replay" \

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF
-cmake --build build -j"$(nproc)"
+cmake --preset play
+cmake --build --preset play -j"$(nproc)"
 exec build/quorvel

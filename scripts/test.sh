@@ -4,9 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
-# The tests and benchmarks are asked for, so that a missing GoogleTest or
-# Google Benchmark stops the run here instead of leaving them out.
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_TESTS=ON \
-      -DQUORVEL_BENCH=ON
-cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)" "$@"
+# The preset asks for every suite, so that a missing tool stops the run here
+# instead of leaving a suite out.
+cmake --preset test
+cmake --build --preset test -j"$(nproc)"
+ctest --preset test -j"$(nproc)" "$@"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --web
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
-cmake --build build-web -j"$(nproc)"
+cmake --preset web
+cmake --build --preset web -j"$(nproc)"
 echo "QUORVEL for the browser is in build-web/; open this address (Ctrl+C stops the server):"
 exec python3 scripts/web_serve.py build-web "${PORT:-8000}"

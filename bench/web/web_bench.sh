@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/install-deps.sh --web
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-web --target quorvel bench_web_pace -j"$(nproc)" >/dev/null
+cmake --preset web >/dev/null
+cmake --build --preset web --target quorvel bench_web_pace -j"$(nproc)" >/dev/null
 if ! cmp -s tests/web/package-lock.json build-npm/package-lock.json; then
   mkdir -p build-npm
   cp tests/web/package.json tests/web/package-lock.json build-npm/

@@ -26,8 +26,7 @@ grep -q 'share/quorvel/uninstall' "$src/README.md" ||
     fail "README.md does not give share/quorvel/uninstall"
 
 build=$work/build
-configure=(-S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=OFF
-           -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF)
+configure=(-S "$src" --preset play -B "$build")
 [[ -n $generator ]] && configure+=(-G "$generator")
 [[ -n $cxx ]] && configure+=(-DCMAKE_CXX_COMPILER="$cxx")
 step "$cmake" "${configure[@]}"

@@ -44,8 +44,7 @@ last_display=$((10#${BASH_REMATCH[2]:-0}))
 [[ -z ${displays_form:-} ]] && ((first_display >= 1 && last_display >= first_display)) ||
     fail "QUORVEL_TEST_DISPLAYS is '$displays': give the X display numbers as first-last, such as 71-79"
 
-configure=(-S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_SANITIZE=OFF
-           -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF)
+configure=(-S "$src" --preset play -B "$work/build")
 [[ -n $generator ]] && configure+=(-G "$generator")
 [[ -n $cxx ]] && configure+=(-DCMAKE_CXX_COMPILER="$cxx")
 SECONDS=0
