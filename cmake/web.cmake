@@ -17,11 +17,11 @@ endfunction()
 add_executable(quorvel game/main.cpp)
 quorvel_page(quorvel ${CMAKE_BINARY_DIR})
 
-# The browser tests' reference: the same game on a virtual clock, run by
-# Node.js with the page's C library (tests/web/reference.cpp, which is its
-# backend).
+# The browser tests' reference: the same game on the headless kit, run by
+# Node.js with the page's C library (tests/web/reference.cpp).
 add_executable(quorvel_reference EXCLUDE_FROM_ALL tests/web/reference.cpp)
-target_link_libraries(quorvel_reference PRIVATE quorvel_game bgi_testing quorvel_warnings)
+target_link_libraries(quorvel_reference PRIVATE quorvel_game bgi_headless bgi_testing
+                                                quorvel_warnings)
 target_link_options(quorvel_reference PRIVATE ${QUORVEL_NODE_TOOL_OPTIONS})
 
 # The browser benchmarks' pace program on a page of its own

@@ -6,12 +6,8 @@
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 
-#include <png.h>
-
-#include <cstdio>
 #include <deque>
 #include <map>
-#include <vector>
 
 namespace kit {
 
@@ -23,6 +19,8 @@ std::multimap<std::int64_t, int> timed;  // arrival time in us -> code
 int presents = 0;
 HeadlessWaitHook waitHook = nullptr;
 void* waitContext = nullptr;
+HeadlessPresentHook presentHook = nullptr;
+void* presentContext = nullptr;
 std::int64_t capUs = INT64_MAX;
 std::int64_t capDelays = INT64_MAX;
 std::int64_t delays = 0;
@@ -48,7 +46,10 @@ void deliverDue() {
 
 void platformOpen() {}
 
-void platformPresent(const Rect&) { ++presents; }
+void platformPresent(const Rect&) {
+    ++presents;
+    if (presentHook) presentHook(presentContext);
+}
 
 void platformPoll() {
     callWaitHook(HeadlessWait::PENDING);
@@ -91,6 +92,8 @@ void headlessReset() {
     presents = 0;
     waitHook = nullptr;
     waitContext = nullptr;
+    presentHook = nullptr;
+    presentContext = nullptr;
     capUs = INT64_MAX;
     capDelays = INT64_MAX;
     delays = 0;
@@ -119,40 +122,16 @@ void headlessOnWait(HeadlessWaitHook hook, void* context) {
     waitContext = context;
 }
 
+void headlessOnPresent(HeadlessPresentHook hook, void* context) {
+    presentHook = hook;
+    presentContext = context;
+}
+
 void headlessCapRun(std::int64_t maxMs, std::int64_t maxDelays) {
     capUs = maxMs * 1000;
     capDelays = maxDelays;
 }
 
 std::int64_t headlessDelayCount() { return delays; }
-
-bool headlessSavePng(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, WIDTH, HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(WIDTH * 3);
-    for (int y = 0; y < HEIGHT; ++y) {
-        for (int x = 0; x < WIDTH; ++x) {
-            const Rgb& c = PALETTE[canvas.pixels[y][x] & 15];
-            row[3 * x] = c.r;
-            row[3 * x + 1] = c.g;
-            row[3 * x + 2] = c.b;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 }  // namespace kit

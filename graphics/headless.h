@@ -1,5 +1,6 @@
 // Test controls of the headless backend: a virtual clock that delay advances
-// instead of sleeping, keys fed by a script, and PNG snapshots of the canvas.
+// instead of sleeping, keys fed by a script, and hooks that see its waits
+// and presents.
 #pragma once
 
 #include <cstdint>
@@ -42,9 +43,6 @@ int headlessPendingKeys();
 // only once the change has waited a frame).
 int headlessPresentCount();
 
-// Writes the canvas as a PNG in the exact colours; false on failure.
-bool headlessSavePng(const std::string& path);
-
 // A test's look at every wait of the program, so it can check the game after
 // each turn and type keys as it plays: getch on an empty queue, kbhit, delay.
 enum class HeadlessWait { KEY, PENDING, DEADLINE };
@@ -53,6 +51,11 @@ using HeadlessWaitHook = void (*)(HeadlessWait wait, void* context);
 // Calls hook at the start of every wait, before the clock moves or any key
 // arrives; nullptr for none. headlessReset removes it.
 void headlessOnWait(HeadlessWaitHook hook, void* context);
+
+// Calls hook after every present, while the canvas is as presented; nullptr
+// for none. headlessReset removes it.
+using HeadlessPresentHook = void (*)(void* context);
+void headlessOnPresent(HeadlessPresentHook hook, void* context);
 
 // Thrown by a wait that would take the run past its cap.
 struct RunCapReached : std::runtime_error {

@@ -20,7 +20,8 @@ namespace kit {
 void platformOpen();
 
 // Shows the given changed region of the canvas (an empty one shows nothing).
-// Headless: counts the call (headlessPresentCount).
+// Headless: counts the call (headlessPresentCount) and calls the test's
+// present hook (headlessOnPresent).
 void platformPresent(const Rect& changed);
 
 // Services what is pending and returns without waiting (kbhit).

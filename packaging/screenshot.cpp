@@ -7,6 +7,7 @@
 #include "game/game_state.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
+#include "support/canvas_png.h"
 #include "support/pilot.h"
 
 #include <cstdio>
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!kit::headlessSavePng(argv[1])) {
+    if (!writeCanvasPng(argv[1])) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }

@@ -11,9 +11,9 @@
 # command to run as root and exits with status 2.
 set -euo pipefail
 
-# To build and play: compiler and build tools, SDL2, libpng for the test
-# kit's snapshots, the Hershey font the text is converted from, and
-# rsvg-convert for the PNG icons.
+# To build and play: compiler and build tools, SDL2, libpng for the window
+# icon's converter and the tests' snapshots, the Hershey font the text is
+# converted from, and rsvg-convert for the PNG icons.
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data librsvg2-bin)
 
 # The browser set: Debian's emscripten (it brings clang, lld, binaryen and

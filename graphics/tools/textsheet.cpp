@@ -2,6 +2,7 @@
 // the typeface can be looked at as a player sees it: textsheet OUT.png
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
+#include "support/canvas_png.h"
 
 #include <cstdio>
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         setcolor(s.color);
         outtextxy(s.x, s.y, s.text);
     }
-    if (!kit::headlessSavePng(argv[1])) {
+    if (!writeCanvasPng(argv[1])) {
         std::fprintf(stderr, "textsheet: cannot write %s\n", argv[1]);
         return 1;
     }

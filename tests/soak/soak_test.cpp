@@ -10,6 +10,7 @@
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
 #include "playfield/playfield.h"
+#include "support/canvas_png.h"
 #include "support/cells.h"
 #include "support/pilot.h"
 #include "support/program_script.h"
@@ -208,8 +209,7 @@ TEST(Soak, RandomKeysKeepEveryRuleAfterEveryTurn) {
             if (const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR")) {
                 std::error_code ignored;
                 std::filesystem::create_directories(dir, ignored);
-                kit::headlessSavePng(std::string(dir) + "/soak_seed" + std::to_string(SEEDS[i]) +
-                                     ".png");
+                writeCanvasPng(std::string(dir) + "/soak_seed" + std::to_string(SEEDS[i]) + ".png");
             }
         }
         ASSERT_TRUE(kept) << "seed " << SEEDS[i] << ": " << soak->failure;

@@ -6,6 +6,7 @@
 
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
+#include "support/canvas_png.h"
 #include "support/test_name.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ inline void saveSnapshot(const std::string& name) {
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     std::string path = std::string(dir) + "/" + name + ".png";
-    if (kit::headlessSavePng(path)) std::printf("canvas saved as %s\n", path.c_str());
+    if (writeCanvasPng(path)) std::printf("canvas saved as %s\n", path.c_str());
 }
 
 inline void saveSnapshotIfFailed() {

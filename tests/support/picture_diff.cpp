@@ -1,6 +1,7 @@
 // Window pictures against expected ones, and the PNGs kept of them.
 #include "support/picture_diff.h"
 
+#include "support/canvas_png.h"
 #include "support/colour_table.h"
 
 #include <cstdio>
@@ -54,7 +55,8 @@ void keepPicture(const RgbImage& image, const std::string& name, const char* fal
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
     const std::string path = std::string(dir) + "/" + name + ".png";
-    if (savePng(image, path)) std::printf("picture kept as %s\n", path.c_str());
+    if (writeRgbPng(path, image.width, image.height, image.rgb.data()))
+        std::printf("picture kept as %s\n", path.c_str());
 }
 
 }  // namespace xsession

@@ -2,8 +2,6 @@
 // colour map of 12-byte entries, then the pixels as the server sent them.
 #include "support/xwd_image.h"
 
-#include <png.h>
-
 namespace xsession {
 
 namespace {
@@ -102,15 +100,6 @@ std::optional<RgbImage> parseXwd(const std::vector<std::uint8_t>& file, std::str
         }
     }
     return image;
-}
-
-bool savePng(const RgbImage& image, const std::string& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
 }
 
 }  // namespace xsession

@@ -1,5 +1,4 @@
-// Screenshots as plain RGB: the XWD files that xwd writes, parsed here, and
-// a PNG writer for keeping a screenshot when a test fails.
+// Screenshots as plain RGB: the XWD files that xwd writes, parsed here.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +20,5 @@ struct RgbImage {
 // Decodes an XWD file (version 7, ZPixmap, TrueColor or DirectColor, 8 to
 // 32 bits a pixel); on failure sets *error and returns nothing.
 std::optional<RgbImage> parseXwd(const std::vector<std::uint8_t>& file, std::string* error);
-
-bool savePng(const RgbImage& image, const std::string& path);
 
 }  // namespace xsession

@@ -1,16 +1,9 @@
 // The headless backend: the virtual clock, keys at given times or on a wait,
-// the empty-script failure, presents only when something changed, and PNG
-// snapshots in the exact colours of the window.
+// the empty-script failure, presents only when something changed, and the
+// hooks that see its waits and presents.
 #include "graphics/keyqueue.h"
-#include "support/colour_table.h"
 #include "support/headless_fixture.h"
 
-#include <png.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -142,31 +135,6 @@ TEST_F(KitHeadless, TheChangedRegionBoundsExactlyThePixelsThatChanged) {
     EXPECT_EQ(r.bottom, 201);
 }
 
-TEST_F(KitHeadless, SnapshotIsAPngInTheExactColourTable) {
-    for (int c = 0; c < 16; ++c) fillBox(c, c * 40, 0, c * 40 + 40, 480);
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("kit_snapshot_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(kit::headlessSavePng(path.string()));
-
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
-    std::filesystem::remove(path);
-    ASSERT_EQ(image.width, 640u);
-    ASSERT_EQ(image.height, 480u);
-    for (int c = 0; c < 16; ++c) {
-        for (int y : {0, 239, 479}) {
-            const png_byte* px = &rgb[(static_cast<std::size_t>(y) * 640 + c * 40 + 20) * 3];
-            EXPECT_EQ(px[0], COLOURS[c].r) << "colour " << c;
-            EXPECT_EQ(px[1], COLOURS[c].g) << "colour " << c;
-            EXPECT_EQ(px[2], COLOURS[c].b) << "colour " << c;
-        }
-    }
-}
-
 // The wait hook sees every wait before its keys arrive and its clock moves;
 // the cap ends a run that would go past it.
 TEST_F(KitHeadless, WaitHookSeesEveryWaitAndTheCapEndsTheRun) {
@@ -207,6 +175,33 @@ TEST_F(KitHeadless, WaitHookSeesEveryWaitAndTheCapEndsTheRun) {
     EXPECT_THROW(delay(1), kit::RunCapReached) << "the clock may not pass 100 ms";
     kit::headlessKeyAt(150, 'x');
     EXPECT_THROW(getch(), kit::RunCapReached) << "nor jump past it to a key";
+}
+
+// The present hook runs after every present, with the canvas as it was
+// shown, and no longer once the kit is reset.
+TEST_F(KitHeadless, PresentHookSeesEveryPresentWithTheCanvasAsShown) {
+    static std::vector<int> shown;  // the colour at (5, 5) at each present
+    shown.clear();
+    kit::headlessOnPresent([](void*) { shown.push_back(pixel(5, 5)); }, nullptr);
+    const int before = kit::headlessPresentCount();
+    fillBox(RED, 0, 0, 10, 10);
+    delay(10);
+    fillBox(BLUE, 0, 0, 10, 10);
+    kit::headlessKeyOnWait('k');
+    getch();
+    delay(10);  // nothing changed: no present
+    fillBox(GREEN, 0, 0, 10, 10);
+    kbhit();
+    kit::headlessSpendMs(16);
+    kbhit();
+    EXPECT_EQ(shown, (std::vector<int>{RED, BLUE, GREEN}));
+    EXPECT_EQ(kit::headlessPresentCount() - before, 3);
+
+    kit::headlessReset();
+    fillBox(YELLOW, 0, 0, 10, 10);
+    delay(0);
+    EXPECT_EQ(kit::headlessPresentCount(), 1);
+    EXPECT_EQ(shown.size(), 3u) << "headlessReset removes the hook";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// What the page must show, worked out by the same game code on a virtual
-// clock, as the headless kit runs it, but built with the browser's C
-// library: the page's rand lays the levels of that library, not the host's.
-// Run by Node.js:
+// What the page must show, worked out by the same game code on the headless
+// kit's virtual clock, but built with the browser's C library: the page's
+// rand lays the levels of that library, not the host's. Run by Node.js:
 //
 //   node quorvel_reference.js TIME KEYS OUT
 //
@@ -29,10 +28,8 @@ namespace {
 std::string keys;
 std::string out;
 std::size_t nextKey = 0;
-std::int64_t nowUs = 0;
 std::FILE* presents = nullptr;
 std::FILE* waits = nullptr;
-int presentCount = 0;
 // Whether the last wait of any kind was a wait for a key, and whether a
 // present came after the last wait.
 bool lastWaitForKey = false;
@@ -66,45 +63,27 @@ std::uint32_t canvasHash() {
     return h;
 }
 
-}  // namespace
-
-namespace kit {
-
-void platformOpen() {}
-
-void platformPresent(const Rect&) {
-    ++presentCount;
+void onPresent(void*) {
     presentedSinceWait = true;
     std::fprintf(presents, "%08x\n", canvasHash());
 }
 
-void platformPoll() {
-    lastWaitForKey = false;
-    presentedSinceWait = false;
-}
-
-void platformWaitUntil(std::int64_t deadlineUs) {
-    if (deadlineUs > nowUs) nowUs = deadlineUs;
-    platformPoll();
-}
-
-void platformWaitForKey() {
-    if (keysEmpty()) {
+// Called as each wait starts. getch waits only with the queue empty, so the
+// wait for a key takes the script's next key, which the headless kit hands
+// out; with none left the game would wait for ever, and the run ends.
+void onWait(kit::HeadlessWait wait, void*) {
+    if (wait == kit::HeadlessWait::KEY) {
         if (nextKey == keys.size()) finish("waiting");
-        const int code = static_cast<unsigned char>(keys[nextKey]);
-        std::fprintf(waits, "%d %d %d\n", code, presentCount,
-                     presentedSinceWait || lastWaitForKey ? 1 : 0);
+        std::fprintf(waits, "%d %d %d\n", static_cast<unsigned char>(keys[nextKey]),
+                     kit::headlessPresentCount(), presentedSinceWait || lastWaitForKey ? 1 : 0);
         writeCanvas("wait-" + std::to_string(nextKey) + ".raw");
         ++nextKey;
-        keysPush(code);
     }
-    lastWaitForKey = true;
+    lastWaitForKey = wait == kit::HeadlessWait::KEY;
     presentedSinceWait = false;
 }
 
-std::int64_t platformNowUs() { return nowUs; }
-
-}  // namespace kit
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -119,6 +98,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvel_reference: cannot write into %s\n", out.c_str());
         return 1;
     }
+    kit::headlessKeysOnWait(keys);
+    kit::headlessOnPresent(onPresent, nullptr);
+    kit::headlessOnWait(onWait, nullptr);
     std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
     static GameState state;
     runProgram(state);
