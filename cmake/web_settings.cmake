@@ -1,4 +1,5 @@
-# Settings of the browser build (emcmake cmake): made before any target.
+# Settings of the browser build (the preset web, on Emscripten's toolchain
+# file): made before any target.
 #
 # Debian's emscripten runs its JavaScript tools with the system's Node.js,
 # and they need the JavaScript modules of Debian's node-* packages (acorn
@@ -13,8 +14,8 @@ string(REPLACE ";" ":" QUORVEL_NODE_PATH "${QUORVEL_NODE_PATH}")
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${QUORVEL_NODE_PATH})
 
 # Tools of the build that are compiled to WebAssembly (the font converter)
-# run under Node.js. Debian's emcmake names Node.js with an option that
-# today's Node.js refuses, so it is named here without it.
+# run under Node.js, named here: the toolchain file names none, and Debian's
+# emcmake names it with an option that today's Node.js refuses.
 find_program(QUORVEL_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVEL_NODE}
     CACHE FILEPATH "Runs the build's WebAssembly tools" FORCE)
