@@ -4,6 +4,7 @@
 // Asyncify. graphics/web/kit.js is its JavaScript half.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
@@ -20,8 +21,10 @@ namespace {
 // red, green, blue, alpha in memory order.
 std::uint32_t rgba[kit::HEIGHT][kit::WIDTH];
 std::uint32_t colours[16];
-// Where the page's key handler writes the UTF-8 of one typed character.
-char typed[8];
+// Where the page's key handler writes the UTF-8 of a key event's key: a
+// typed character or a key's name ("Escape"); longer names are cut short,
+// and no name the kit reads is that long.
+char typed[16];
 
 }  // namespace
 
@@ -35,15 +38,19 @@ void kitWebPresent(int left, int top, int width, int height);
 // deadline) or, when untilKey is set, a key is queued.
 void kitWebWait(double deadlineMs, int untilKey);
 
-// The page's key handler queues here the character whose UTF-8 it wrote
-// into `typed`, as its Latin-1 code; returns how many keys that queued
-// (0 for a character beyond Latin-1).
-EMSCRIPTEN_KEEPALIVE int kitWebTyped(int length) {
-    return static_cast<int>(kit::keysPushUtf8(typed, static_cast<std::size_t>(length)));
+// The page's key handler queues here what the key whose KeyboardEvent.key
+// it wrote into `typed` types: a named key's code, or the Latin-1 code of
+// the one character it types (single says the key is one character);
+// returns how many keys that queued (0 for a character beyond Latin-1).
+EMSCRIPTEN_KEEPALIVE int kitWebKey(int length, int single) {
+    const auto size = static_cast<std::size_t>(length);
+    const int code = kit::namedKeyCode(kit::namedKeyOfWebName(typed, size));
+    if (code >= 0) {
+        kit::keysPush(code);
+        return 1;
+    }
+    return single ? static_cast<int>(kit::keysPushUtf8(typed, size)) : 0;
 }
-
-// ... and here the code of a key that types no character (ESC, Enter...).
-EMSCRIPTEN_KEEPALIVE void kitWebKey(int code) { kit::keysPush(code); }
 }
 
 namespace kit {

@@ -3,30 +3,29 @@
 // the player may resize, maximise or make fullscreen (F11, Alt+Enter), the
 // canvas shown at the largest whole scale that fits, centred on black,
 // through the window's own surface (no GPU renderer). Keys come from text
-// input plus ESC, Enter, Backspace, Tab and Ctrl with a letter. While the
-// window is minimised a delay stands still.
+// input plus the keys of key_codes.h. While the window is minimised a delay
+// stands still. The clock and the fine sleeps are the system part's
+// (system.h).
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
 #include "graphics/icon.h"
+#include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
+#include "graphics/system.h"
 #include "graphics/typed_text.h"
 #include "graphics/video_drivers.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
-
-#include <sys/prctl.h>
 
 namespace kit {
 
@@ -144,21 +143,19 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
         if (!key.repeat) toggleFullscreen();
         return;
     }
-    if (altPress) return;
-    // Ctrl with a letter gives its control code, as on a console; SDL sends
-    // no text for it.
-    if ((mod & KMOD_CTRL) && sym >= SDLK_a && sym <= SDLK_z) {
-        keysPush(sym - SDLK_a + 1);
-        return;
-    }
+    NamedKey named = NamedKey::NONE;
     switch (sym) {
-    case SDLK_ESCAPE: keysPush(27); break;
+    case SDLK_ESCAPE: named = NamedKey::ESCAPE; break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: keysPush(13); break;
-    case SDLK_BACKSPACE: keysPush(8); break;
-    case SDLK_TAB: keysPush(9); break;
+    case SDLK_KP_ENTER: named = NamedKey::ENTER; break;
+    case SDLK_BACKSPACE: named = NamedKey::BACKSPACE; break;
+    case SDLK_TAB: named = NamedKey::TAB; break;
     default: break;
     }
+    // SDL sends no text for Ctrl with a letter.
+    const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
+    const int code = pressCode(named, letter, (mod & KMOD_CTRL) != 0, altPress);
+    if (code >= 0) keysPush(code);
 }
 
 // The close box ends the program at once. SDL is not shut down first: its
@@ -203,9 +200,7 @@ void handleQueued() {
 void platformOpen() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Sleeps end within microseconds of their deadline, not the kernel's
-    // default 50 us later, which keeps the turn's pace close to its delay.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    systemStart();
     startVideo();
     window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT,
                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -261,28 +256,6 @@ void platformPoll() {
     handleQueued();
 }
 
-namespace {
-
-void sleepTo(std::int64_t us) {
-    const timespec until{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
-
-// Sleeps to the deadline in steps that halve what is left. A processor
-// woken from one long sleep comes back late (a quarter of a millisecond on a
-// virtual machine); woken a few times on the way it comes back within tens
-// of microseconds, for a handful of wake-ups.
-void sleepUntil(std::int64_t deadlineUs) {
-    constexpr std::int64_t LAST_STEP_US = 100;
-    for (std::int64_t left = deadlineUs - platformNowUs(); left > LAST_STEP_US;
-         left = deadlineUs - platformNowUs())
-        sleepTo(deadlineUs - left / 2);
-    sleepTo(deadlineUs);
-}
-
-}  // namespace
-
 // A delay under way stands still while nobody sees the window: its deadline
 // moves on by the time the window was away.
 void platformWaitUntil(std::int64_t deadlineUs) {
@@ -310,7 +283,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
         } else {
             // What arrives during this last stretch waits for the next
             // service call, so the wait ends at its deadline.
-            sleepUntil(deadlineUs);
+            systemSleepUntil(deadlineUs);
             return;
         }
         handleQueued();
@@ -324,13 +297,6 @@ void platformWaitForKey() {
         if (SDL_WaitEvent(&e)) handle(e);
         handleQueued();
     }
-}
-
-// CLOCK_MONOTONIC, the clock the last fraction of a wait sleeps on.
-std::int64_t platformNowUs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 }  // namespace kit

@@ -23,29 +23,24 @@ mergeInto(LibraryManager.library, {
     CLAMP_MS: 4,
     channel: null,
 
-    // Where the program reads the UTF-8 of a typed character.
+    // Where the program reads the UTF-8 of a key event's key.
     typed: 0,
     typedSize: 0,
 
     // Queues what a key event types and tells whether the game took it. A
     // character a key types queues its Latin-1 code (1-255) as typed, Shift
-    // and Caps Lock included; ESC, Enter, Backspace and Tab queue 27, 13, 8
-    // and 9. Named keys (arrows, function keys, the keypad without NumLock,
-    // modifiers alone) queue nothing, and neither do Ctrl, Alt and Meta
-    // combinations, which belong to the browser; AltGr, which types
-    // characters, is no such combination.
+    // and Caps Lock included; ESC, Enter, Backspace and Tab queue their
+    // codes (graphics/key_codes.h). Other named keys (arrows, function keys,
+    // the keypad without NumLock, modifiers alone) queue nothing, and neither
+    // do Ctrl, Alt and Meta combinations, which belong to the browser; AltGr,
+    // which types characters, is no such combination.
     queueKey: function (e) {
       if (e.isComposing) return false;
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       if (!altGraph && (e.ctrlKey || e.altKey || e.metaKey)) return false;
-      var named = {'Escape': 27, 'Enter': 13, 'Backspace': 8, 'Tab': 9}[e.key];
-      if (named) {
-        _kitWebKey(named);
-        return true;
-      }
-      var chars = Array.from(e.key || '');
-      if (chars.length !== 1) return false;
-      return _kitWebTyped(stringToUTF8(chars[0], kitWeb.typed, kitWeb.typedSize)) > 0;
+      var key = e.key || '';
+      var length = stringToUTF8(key, kitWeb.typed, kitWeb.typedSize);
+      return _kitWebKey(length, Array.from(key).length === 1 ? 1 : 0) > 0;
     },
 
     // A key the game takes is the game's alone: the page neither scrolls on
