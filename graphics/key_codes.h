@@ -1,7 +1,9 @@
 // Which keys type which codes, apart from the characters a layout types:
 // the keys named for what they do (ESC 27, Enter 13, Backspace 8, Tab 9),
 // Ctrl with a letter (its control code 1-26, as on a console) and Alt
-// combinations (nothing). Pure code, shared by the window and the page.
+// combinations (nothing); and what a key types on the US layout, for
+// layouts whose characters the game cannot read. Pure code, shared by the
+// window and the page.
 #pragma once
 
 #include <cstddef>
@@ -21,5 +23,17 @@ NamedKey namedKeyOfWebName(const char* name, std::size_t length);
 // left-Alt combination, the control code for Ctrl with a letter ('a'-'z',
 // 0 for a key that is none), the named key's code otherwise.
 int pressCode(NamedKey key, char letter, bool ctrl, bool leftAlt);
+
+// The character the key at a position types on the US layout, at the level
+// Shift gives (Caps Lock too, for the letters); 0 for a position the table
+// does not hold. Positions are USB HID usage IDs, which SDL's scancodes are:
+// 4-29 the letters A-Z, 30-39 the digits 1-0, 44 the space bar, 45-56 the
+// punctuation keys from '-' to '/' (50, the ISO key beside Enter, types
+// the backslash as 49 does).
+char usCharacterAt(int position, bool shift, bool capsLock);
+
+// The position of the key a page's KeyboardEvent.code names ("KeyA",
+// "Digit1", "Minus"...); 0 for a name the table does not hold.
+int positionOfWebCode(const char* code, std::size_t length);
 
 }  // namespace kit
