@@ -40,16 +40,31 @@ void kitWebWait(double deadlineMs, int untilKey);
 
 // The page's key handler queues here what the key whose KeyboardEvent.key
 // it wrote into `typed` types: a named key's code, or the Latin-1 code of
-// the one character it types (single says the key is one character);
-// returns how many keys that queued (0 for a character beyond Latin-1).
-EMSCRIPTEN_KEEPALIVE int kitWebKey(int length, int single) {
+// the one character it types (single says the key is one character).
+// Returns how many keys that queues (0 for a character beyond Latin-1);
+// with queue 0 it queues nothing and only says so.
+EMSCRIPTEN_KEEPALIVE int kitWebKey(int length, int single, int queue) {
     const auto size = static_cast<std::size_t>(length);
     const int code = kit::namedKeyCode(kit::namedKeyOfWebName(typed, size));
     if (code >= 0) {
-        kit::keysPush(code);
+        if (queue) kit::keysPush(code);
         return 1;
     }
-    return single ? static_cast<int>(kit::keysPushUtf8(typed, size)) : 0;
+    if (!single) return 0;
+    if (queue) return static_cast<int>(kit::keysPushUtf8(typed, size));
+    unsigned char codes[sizeof typed];
+    return static_cast<int>(kit::latin1FromUtf8(typed, size, codes));
+}
+
+// ... and here, for a character beyond Latin-1 typed without AltGr, the US
+// layout's character of the key whose KeyboardEvent.code it wrote into
+// `typed`; returns how many keys that queues, as kitWebKey does.
+EMSCRIPTEN_KEEPALIVE int kitWebUsKey(int length, int shift, int capsLock, int queue) {
+    const int position = kit::positionOfWebCode(typed, static_cast<std::size_t>(length));
+    const char us = kit::usCharacterAt(position, shift != 0, capsLock != 0);
+    if (!us) return 0;
+    if (queue) kit::keysPush(static_cast<unsigned char>(us));
+    return 1;
 }
 }
 

@@ -27,29 +27,38 @@ mergeInto(LibraryManager.library, {
     typed: 0,
     typedSize: 0,
 
-    // Queues what a key event types and tells whether the game took it. A
-    // character a key types queues its Latin-1 code (1-255) as typed, Shift
-    // and Caps Lock included; ESC, Enter, Backspace and Tab queue their
-    // codes (graphics/key_codes.h). Other named keys (arrows, function keys,
-    // the keypad without NumLock, modifiers alone) queue nothing, and neither
-    // do Ctrl, Alt and Meta combinations, which belong to the browser; AltGr,
-    // which types characters, is no such combination.
-    queueKey: function (e) {
+    // Queues what a key event types (nothing when queue is false) and tells
+    // whether the game takes it. A character a key types queues its Latin-1
+    // code (1-255) as typed, Shift and Caps Lock included; one beyond
+    // Latin-1 typed without AltGr (a Russian letter) queues the character of
+    // the same key on the US layout, so the key marked Y answers yes. ESC,
+    // Enter, Backspace and Tab queue their codes (graphics/key_codes.h).
+    // Other named keys (arrows, function keys, the keypad without NumLock,
+    // modifiers alone) queue nothing, and neither do Ctrl, Alt and Meta
+    // combinations, which belong to the browser; AltGr, which types
+    // characters, is no such combination.
+    queueKey: function (e, queue) {
       if (e.isComposing) return false;
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       if (!altGraph && (e.ctrlKey || e.altKey || e.metaKey)) return false;
       var key = e.key || '';
+      var single = Array.from(key).length === 1;
       var length = stringToUTF8(key, kitWeb.typed, kitWeb.typedSize);
-      return _kitWebKey(length, Array.from(key).length === 1 ? 1 : 0) > 0;
+      if (_kitWebKey(length, single ? 1 : 0, queue ? 1 : 0) > 0) return true;
+      if (!single || altGraph) return false;
+      var caps = e.getModifierState && e.getModifierState('CapsLock');
+      length = stringToUTF8(e.code || '', kitWeb.typed, kitWeb.typedSize);
+      return _kitWebUsKey(length, e.shiftKey ? 1 : 0, caps ? 1 : 0, queue ? 1 : 0) > 0;
     },
 
     // A key the game takes is the game's alone: the page neither scrolls on
     // the space bar nor moves the focus on Tab. Keys it does not take keep
-    // their meaning for the browser (Ctrl+R, F5, F11, F12...).
+    // their meaning for the browser (Ctrl+R, F5, F11, F12...). A key held
+    // down types once: the keyboard's repeats queue nothing.
     onKey: function (e) {
-      if (!kitWeb.queueKey(e)) return;
+      if (!kitWeb.queueKey(e, !e.repeat)) return;
       e.preventDefault();
-      if (kitWeb.untilKey) kitWeb.finish();
+      if (kitWeb.untilKey && !e.repeat) kitWeb.finish();
     },
 
     finish: function () {

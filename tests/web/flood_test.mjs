@@ -16,8 +16,20 @@ const [TITLE, START] = ref.waits;
 const GAME_OVER = ref.waits[5];
 const CLOSING = ref.waits[7];
 
-// Types one key n times without waiting for each to be handled.
-const flood = (page, key, n) => Promise.all(Array.from({length: n}, () => page.keyboard.press(key)));
+// Types one letter key n times without waiting for each to be handled:
+// key-down and key-up pairs all sent at once through the DevTools protocol,
+// each a press of its own (puppeteer's own keyboard would send the downs of
+// a key it holds down already as its repeats, which type nothing).
+async function flood(page, key, n) {
+  const cdp = await page.createCDPSession();
+  const code = `Key${key.toUpperCase()}`;
+  const press = {key, code, text: key, windowsVirtualKeyCode: key.toUpperCase().charCodeAt(0)};
+  await Promise.all(Array.from({length: n}, async () => {
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyDown', ...press});
+    await cdp.send('Input.dispatchKeyEvent', {type: 'keyUp', key, code});
+  }));
+  await cdp.detach();
+}
 
 test('floods of 3000 keys in play and at a prompt keep at most 255 and the prompt answers', async () => {
   const server = await serve();

@@ -1,7 +1,8 @@
 // Keys in the browser, typed as real key events: keys that type nothing the
 // game reads answer nothing and keep their meaning for the browser; the
 // keys the game takes, a Latin-1 letter among them, do nothing else on the
-// page.
+// page; a held key types once, and a Russian letter types the US layout's
+// character of its key.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -81,6 +82,41 @@ test('keys that type nothing answer nothing; the keys the game takes stay in the
   await sleep(300);
   assert.equal(await page.evaluate(() => scrollY), 0, 'the space bar scrolled the page');
   assert.deepEqual(await recordedKeys(page), [['Tab', true], ['é', true], [' ', true]]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Key events through the DevTools protocol, as a keyboard sends them.
+async function sendKeys(page, events) {
+  const cdp = await page.createCDPSession();
+  for (const e of events) await cdp.send('Input.dispatchKeyEvent', e);
+  await cdp.detach();
+}
+
+test('a held key types once; a letter beyond Latin-1 types its US key', async () => {
+  const {page, errors} = await openPage(browser, server.url, {time: TIME});
+  await waitForPresents(page, TITLE.presents);
+  await recordKeys(page);
+
+  // 'x' held down: its key-down, then ten of the keyboard's repeats. The
+  // first answers the title; a repeat taken as a key would start the game.
+  const x = {key: 'x', code: 'KeyX', text: 'x', windowsVirtualKeyCode: 88};
+  await sendKeys(page, [{type: 'keyDown', ...x},
+                        ...Array(10).fill({type: 'keyDown', ...x, autoRepeat: true}),
+                        {type: 'keyUp', key: 'x', code: 'KeyX'}]);
+  await waitForPresents(page, START.presents, 10000);
+  await sleep(500);
+  assert.equal(await presentCount(page), START.presents, 'a repeat of the held key started play');
+  await assertCanvas(page, START.picture, 'the start prompt after a held key');
+  // The repeats are the game's key all the same: kept from the browser.
+  assert.deepEqual(await recordedKeys(page), Array(11).fill(['x', true]));
+
+  // A Russian letter on the key marked S, which the game could not read,
+  // is an 's' and starts play.
+  await sendKeys(page, [{type: 'keyDown', key: 'ы', code: 'KeyS', text: 'ы'},
+                        {type: 'keyUp', key: 'ы', code: 'KeyS'}]);
+  await waitForPresents(page, START.presents + 2, 10000);
+  assert.deepEqual(await recordedKeys(page), [['ы', true]]);
   assert.deepEqual(errors, []);
   await page.close();
 });
