@@ -10,6 +10,16 @@ namespace kit {
 // Readies the process for the game's fine timing; called as the window opens.
 void systemStart();
 
+// Opens file descriptors 0, 1 and 2 on /dev/null where they are not open,
+// so that no file the program opens (the display's connection) takes one of
+// them. Runs by itself as the program is loaded, before main.
+void openStandardDescriptors();
+
+// From here on SIGTERM and SIGINT end the program by the signal itself,
+// whatever handler a library installed before: the parent sees the signal,
+// not an exit status.
+void endBySignals();
+
 // Sleeps until platformNowUs() >= deadlineUs, in the steps of sleepInSteps
 // (deadline.h), without handling any event.
 void systemSleepUntil(std::int64_t deadlineUs);

@@ -1,13 +1,17 @@
 // The window backend's system part on Linux: CLOCK_MONOTONIC, absolute
-// sleeps on it, and a timer slack of a microsecond.
+// sleeps on it, a timer slack of a microsecond, the standard descriptors
+// and the signals that end the program.
 #include "graphics/deadline.h"
 #include "graphics/platform.h"
 #include "graphics/system.h"
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -19,7 +23,34 @@ void sleepTo(std::int64_t us) {
     }
 }
 
+// The default action again, then the signal once more: the program ends as
+// the signal ends it.
+void endBySignal(int sig) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Before anything else runs, the program's own constructors included.
+[[gnu::constructor(101)]] void atLoad() { openStandardDescriptors(); }
+
 }  // namespace
+
+void openStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free descriptor is fd itself, the ones below it being open.
+        const int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
+void endBySignals() {
+    std::signal(SIGTERM, endBySignal);
+    std::signal(SIGINT, endBySignal);
+}
 
 // Sleeps end within microseconds of their deadline, not the kernel's
 // default 50 us later, which keeps the turn's pace close to its delay.

@@ -3,9 +3,9 @@
 // the player may resize, maximise or make fullscreen (F11, Alt+Enter), the
 // canvas shown at the largest whole scale that fits, centred on black,
 // through the window's own surface (no GPU renderer). Keys come from text
-// input plus the keys of key_codes.h. While the window is minimised a delay
-// stands still. The clock and the fine sleeps are the system part's
-// (system.h).
+// input plus the keys of key_codes.h; a held key types once. While the
+// window is minimised a delay stands still. The clock and the fine sleeps
+// are the system part's (system.h), what only X needs is window_x11.h's.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
@@ -17,8 +17,10 @@
 #include "graphics/system.h"
 #include "graphics/typed_text.h"
 #include "graphics/video_drivers.h"
+#include "graphics/window_x11.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <climits>
@@ -39,31 +41,81 @@ SDL_Surface* shownOn = nullptr;
 int shownWidth = 0, shownHeight = 0;
 Placement placement;
 std::uint32_t mapped[16];
-// Whether the latest key press was an Alt combination (left Alt held; the
-// right Alt is AltGr, a shift for more characters). SDL sends a key's text
-// right after its key-down event, and the modifier state of that press is
-// the one that counts: by the time the text event is read, Alt may have
-// been let go already.
-bool altPress = false;
+// The latest key press. SDL sends a key's text right after its key-down
+// event, and that press decides what the text types: a held key's repeats
+// type nothing, an Alt combination (left Alt; the right Alt is AltGr, a
+// shift for more characters) types nothing, and a key at its plain or
+// shifted level whose character the game cannot read types the US one. By
+// the time the text event is read, the modifiers may have been let go.
+struct Press {
+    bool repeat = false;
+    bool leftAlt = false;
+    bool plainOrShifted = false;  // no modifier but Shift and the locks
+    bool shift = false, capsLock = false;
+    SDL_Scancode position = SDL_SCANCODE_UNKNOWN;
+};
+Press lastPress;
+// Whether SDL hands over X's own key events (window_x11.h).
+bool xKeyEvents = false;
+// The fullscreen state last asked for: the window's own flags follow the
+// window manager, which may not have answered the previous press yet.
+bool fullscreenAsked = false;
 
-[[noreturn]] void failOpen(const std::string& reason) {
+// What the display libraries print while the window opens (Xlib's
+// "Authorization required ..." for one) is held back: on failure it follows
+// the one line the game prints, or gives that line its detail; on success it
+// is passed on unchanged.
+bool opening = false;  // platformOpen under way
+bool holding = false;  // stderr held
+std::string heldBack;
+
+void hold() {
+    holdStderr();
+    holding = true;
+}
+
+std::string release() {
+    holding = false;
+    return releaseStderr();
+}
+
+// Ends the program while the window opens: one line, what the libraries
+// printed after it. SDL is shut down unless the display is gone already.
+[[noreturn]] void failOpen(const std::string& reason, bool quitSdl = true) {
+    const std::string held = holding ? release() : "";
+    opening = false;
     std::fprintf(stderr, "%s: cannot open the game window: %s\n", BGI_PROGRAM_NAME, reason.c_str());
+    std::fputs(held.c_str(), stderr);
     std::fflush(stderr);
-    SDL_Quit();
+    if (quitSdl) SDL_Quit();
     std::exit(1);
 }
 
-// What the display libraries print while a driver starts (Xlib's
-// "Authorization required ..." for one) is held back: on failure its first
-// line becomes part of the one line the game prints, on success it is passed
-// on unchanged.
-std::string heldBack;
+// Whatever else ends the program while the window opens leaves its line too.
+void endedWhileOpening() {
+    if (!opening) return;
+    opening = false;
+    const std::string held = holding ? release() : "";
+    std::fprintf(stderr,
+                 "%s: cannot open the game window: the program ended while it was opening\n",
+                 BGI_PROGRAM_NAME);
+    std::fputs(held.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// The display lost or refusing a request: one line, status 1.
+[[noreturn]] void displayFailed(const std::string& reason) {
+    if (opening) failOpen(reason, false);
+    std::fprintf(stderr, "%s: %s\n", BGI_PROGRAM_NAME, reason.c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
 
 bool initVideo(const std::string& driver) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    holdStderr();
+    hold();
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    heldBack = releaseStderr();
+    heldBack = release();
     if (ok) {
         std::fputs(heldBack.c_str(), stderr);
         heldBack.clear();
@@ -93,6 +145,12 @@ void startVideo() {
         return;
     }
     const char* x11 = std::getenv("DISPLAY");
+    if (x11 && *x11) {
+        // What Xlib says when it cannot connect, it says again to SDL below.
+        hold();
+        x11ChooseVisual(x11);
+        release();
+    }
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     std::string reason;
@@ -116,16 +174,42 @@ void startVideo() {
     failOpen(reason);
 }
 
+// Where the picture is drawn: the window's own surface, or where SDL cannot
+// make one for the window's visual, the kit's, converted on the way.
+bool converting = false;
+
+SDL_Surface* frameSurface() {
+    return converting ? x11ConvertedSurface(window) : SDL_GetWindowSurface(window);
+}
+
+// Shows the given regions of that surface, all of it when count is 0.
+void frameUpdate(const SDL_Rect* rects, int count) {
+    if (converting)
+        x11ShowConverted(rects, count);
+    else if (count == 0)
+        SDL_UpdateWindowSurface(window);
+    else
+        SDL_UpdateWindowSurfaceRects(window, rects, count);
+}
+
 void presentAll() {
     Rect all{0, 0, WIDTH, HEIGHT};
     platformPresent(all);
 }
 
-void toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+// Asks for the fullscreen state last toggled to, once for a burst of
+// toggles handled together.
+bool fullscreenDue = false;
+void applyFullscreen() {
+    fullscreenDue = false;
     // The desktop's own mode: the window covers the screen, no mode switch.
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    SDL_SetWindowFullscreen(window, fullscreenAsked ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(fullscreenAsked ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void toggleFullscreen() {
+    fullscreenAsked = !fullscreenAsked;
+    fullscreenDue = true;
 }
 
 // Minimised or unmapped: nobody sees the game, so its delays stand still.
@@ -136,11 +220,20 @@ bool unseen() {
 void queueKeyPress(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const Uint16 mod = key.keysym.mod;
-    altPress = (mod & KMOD_LALT) != 0;
+    // A press SDL calls a repeat that came after a release of its key is
+    // a press of its own, typed fast.
+    lastPress.repeat = key.repeat != 0 && !(xKeyEvents && x11PressReleased());
+    lastPress.leftAlt = (mod & KMOD_LALT) != 0;
+    lastPress.plainOrShifted = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE)) == 0;
+    lastPress.shift = (mod & KMOD_SHIFT) != 0;
+    lastPress.capsLock = (mod & KMOD_CAPS) != 0;
+    lastPress.position = key.keysym.scancode;
+    // A key held down types once: its repeats queue nothing.
+    if (lastPress.repeat) return;
     // The window's own keys, which type nothing.
     const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
     if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
-        if (!key.repeat) toggleFullscreen();
+        toggleFullscreen();
         return;
     }
     NamedKey named = NamedKey::NONE;
@@ -154,8 +247,19 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
     }
     // SDL sends no text for Ctrl with a letter.
     const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
-    const int code = pressCode(named, letter, (mod & KMOD_CTRL) != 0, altPress);
+    const int code = pressCode(named, letter, (mod & KMOD_CTRL) != 0, lastPress.leftAlt);
     if (code >= 0) keysPush(code);
+}
+
+// What a key press types as text, as its Latin-1 codes. A character beyond
+// Latin-1 typed at the plain or shifted level (a Russian letter) is the
+// character of the same key on the US layout, so the key marked Y answers
+// yes on any layout; typed with AltGr it is nothing.
+void queueText(const char* text) {
+    if (lastPress.repeat || lastPress.leftAlt || !*text) return;
+    if (keysPushUtf8(text, std::strlen(text)) > 0 || !lastPress.plainOrShifted) return;
+    const char us = usCharacterAt(lastPress.position, lastPress.shift, lastPress.capsLock);
+    if (us) keysPush(static_cast<unsigned char>(us));
 }
 
 // The close box ends the program at once. SDL is not shut down first: its
@@ -176,10 +280,9 @@ void handle(const SDL_Event& e) {
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             repaintDue = true;
         break;
-    case SDL_TEXTINPUT:
-        if (!altPress) keysPushUtf8(e.text.text, std::strlen(e.text.text));
-        break;
+    case SDL_TEXTINPUT: queueText(e.text.text); break;
     case SDL_KEYDOWN: queueKeyPress(e.key); break;
+    case SDL_SYSWMEVENT: x11NoteEvent(*e.syswm.msg); break;
     default: break;
     }
 }
@@ -189,6 +292,7 @@ void handle(const SDL_Event& e) {
 void handleQueued() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
+    if (fullscreenDue) applyFullscreen();
     if (repaintDue) {
         repaintDue = false;
         presentAll();
@@ -200,14 +304,27 @@ void handleQueued() {
 void platformOpen() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL's own handlers would turn SIGTERM and SIGINT into the quit event
+    // of the close box, and the program would end with status 0.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    opening = true;
+    std::atexit(endedWhileOpening);
     systemStart();
+    x11CatchErrors(displayFailed);
     startVideo();
+    hold();
+    // SDL's X driver sets handlers of its own as it starts.
+    x11CatchErrors(displayFailed);
     window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT,
                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) failOpen(SDL_GetError());
     // Under a window manager the frame, title bar included, is what lands at
     // (0, 0): the caption stays on the screen, the drawing area just below it.
-    if (!SDL_GetWindowSurface(window)) failOpen(SDL_GetError());
+    if (!SDL_GetWindowSurface(window)) {
+        const std::string why = SDL_GetError();
+        if (!x11ConvertFor(window)) failOpen(why);
+        converting = true;
+    }
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(ICON_RGBA), ICON_WIDTH,
                                            ICON_HEIGHT, 32, ICON_WIDTH * 4, SDL_PIXELFORMAT_RGBA32);
@@ -216,11 +333,17 @@ void platformOpen() {
         SDL_FreeSurface(icon);
     }
     SDL_StartTextInput();
+    // X's key presses and releases, to tell fast typing from a held key.
+    xKeyEvents = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    if (xKeyEvents) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    endBySignals();
     presentAll();
+    opening = false;
+    std::fputs(release().c_str(), stderr);
 }
 
 void platformPresent(const Rect& changed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    SDL_Surface* surface = frameSurface();
     if (!surface || changed.empty()) return;
     Rect region = changed;
     // A new surface (the window was resized, made fullscreen or moved to a
@@ -242,10 +365,10 @@ void platformPresent(const Rect& changed) {
     const Rect wrote = copyScaled(canvas, region, placement, mapped, to);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (fresh) {
-        SDL_UpdateWindowSurface(window);
+        frameUpdate(nullptr, 0);
     } else if (!wrote.empty()) {
         SDL_Rect r{wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top};
-        SDL_UpdateWindowSurfaceRects(window, &r, 1);
+        frameUpdate(&r, 1);
     }
 }
 

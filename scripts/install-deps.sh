@@ -11,10 +11,11 @@
 # command to run as root and exits with status 2.
 set -euo pipefail
 
-# To build and play: compiler and build tools, SDL2, libpng for the window
-# icon's converter and the tests' snapshots, the Hershey font the text is
-# converted from, and rsvg-convert for the PNG icons.
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev hershey-fonts-data librsvg2-bin)
+# To build and play: compiler and build tools, SDL2 and Xlib, libpng for
+# the window icon's converter and the tests' snapshots, the Hershey font the
+# text is converted from, and rsvg-convert for the PNG icons.
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libpng-dev hershey-fonts-data
+          librsvg2-bin)
 
 # The browser set: Debian's emscripten (it brings clang, lld, binaryen and
 # the node-* modules its tools use), Chromium, Python for the loopback

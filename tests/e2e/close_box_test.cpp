@@ -1,11 +1,14 @@
 // Closing the window at every wait of the game, as a window manager's close
 // box does: the process ends within five seconds, with status 0 and no
 // sanitizer report. How fast it ends is printed; the test holds only the
-// generous ceiling, so a busy machine passes.
+// generous ceiling, so a busy machine passes. SIGTERM and SIGINT end it by
+// the signal itself, as a shell sees it: 143 and 130, not the close box's 0.
 #include "game_window.h"
 #include "steps.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <cstdio>
 #include <functional>
@@ -56,6 +59,36 @@ INSTANTIATE_TEST_SUITE_P(Waits, CloseAt,
                                            Wait{"GameOverPrompt", toGameOverPrompt},
                                            Wait{"ClosingScreen", toClosingScreen}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct EndSignal {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const EndSignal& c, std::ostream* os) { *os << c.name; }
+
+// Killed by the signal, which a shell reports as 128 + its number.
+class EndedBy : public ::testing::TestWithParam<EndSignal> {};
+
+TEST_P(EndedBy, TheSignalEndsTheGameAsItsOwnStatus) {
+    for (auto reach : {toTitle, toPlay}) {
+        GameWindow game(FIXED_TIME);
+        ASSERT_EQ(reach(game), "");
+        game.game().signal(GetParam().signal);
+        const auto status = game.waitExit(Millis(5000));
+        ASSERT_TRUE(status) << "still running five seconds after the signal";
+        EXPECT_FALSE(status->exited) << "exited with status " << status->code << "\n"
+                                     << game.stderrText();
+        EXPECT_EQ(status->signal, GetParam().signal);
+        EXPECT_FALSE(status->coreDumped);
+        EXPECT_TRUE(game.stderrClean()) << game.stderrText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBy,
+                         ::testing::Values(EndSignal{"SIGTERM", SIGTERM},
+                                           EndSignal{"SIGINT", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name + 3); });
 
 }  // namespace
 }  // namespace e2e

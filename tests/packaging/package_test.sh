@@ -199,7 +199,7 @@ check_depends() {
         op=${BASH_REMATCH[3]}
         ver=${BASH_REMATCH[4]}
         case $name in
-        libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0) ;;
+        libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libx11-6) ;;
         *) fail "unexpected dependency $name" ;;
         esac
         named[$name]=1
@@ -209,7 +209,7 @@ check_depends() {
                 fail "$name $op $ver is not met by the installed $have"
         fi
     done
-    for pkg in libc6 libstdc++6 libsdl2-2.0-0; do
+    for pkg in libc6 libstdc++6 libsdl2-2.0-0 libx11-6; do
         [[ -n ${named[$pkg]:-} ]] || fail "Depends lacks $pkg"
     done
     for lib in $needed; do

@@ -1,8 +1,9 @@
 // The window kit in a real X session on a private Xvfb: the window itself,
 // its picture against the canvas in the exact colours, typed keys through
-// XTEST, closing the window, and the one-line failure without a display;
-// under a window manager, the window resized, fullscreen and back, its icon
-// and characters typed with AltGr.
+// XTEST, held keys, keys of other layouts, closing the window, and the
+// one-line failure without a display; under a window manager, the window
+// resized, fullscreen and back (in a burst too), its icon and characters
+// typed with AltGr.
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
 #include "support/picture_diff.h"
@@ -232,19 +233,26 @@ TEST_F(KitWindow, TypedKeysQueueTheirCharacterCodesAndOtherKeysNothing) {
     expectTypings(std::vector<Typing>(std::begin(TYPINGS), std::end(TYPINGS)));
 }
 
-TEST_F(KitWindow, AHeldKeyRepeatsItsCharacter) {
-    launch();
-    xserver().focus(window);
-    xserver().keyDown("x");
-    std::this_thread::sleep_for(Millis(1500));
-    xserver().keyUp("x");
-    xserver().typeKeys({"z"});
-    std::vector<int> codes = codesUntil('z');
-    ASSERT_FALSE(codes.empty());
-    EXPECT_EQ(codes.back(), 'z');
-    codes.pop_back();
-    EXPECT_GE(codes.size(), 3u) << "expected the held x to repeat";
-    for (int c : codes) EXPECT_EQ(c, 'x');
+// The keyboard's auto-repeat of a held key queues nothing, in getch and in
+// delay alike; the same key pressed again and again, however fast, queues
+// every press.
+TEST_F(KitWindow, AHeldKeyTypesItsCharacterOnce) {
+    for (const char* mode : {"", "delay"}) {
+        SCOPED_TRACE(*mode ? mode : "getch");
+        launch(mode);
+        xserver().focus(window);
+        xserver().keyDown("x");
+        std::this_thread::sleep_for(Millis(1500));
+        xserver().keyUp("x");
+        xserver().keyDown("BackSpace");
+        std::this_thread::sleep_for(Millis(1500));
+        xserver().keyUp("BackSpace");
+        xserver().typeKeys({"z"});
+        EXPECT_EQ(codesUntil('z'), (std::vector<int>{'x', 8, 'z'}));
+        xserver().typeKeys({"x", "x", "x", "x", "z"}, 0);
+        EXPECT_EQ(codesUntil('z'), (std::vector<int>{'x', 'x', 'x', 'x', 'z'}));
+        TearDown();
+    }
 }
 
 TEST_F(KitWindow, KeysTypedDuringDelaysStayQueuedInOrder) {
@@ -411,6 +419,32 @@ TEST_F(KitWindowManaged, F11AndAltEnterToggleFullscreenScaledWithThePointerHidde
     EXPECT_EQ(status->code, 0) << probe->stderrText();
 }
 
+// F11 pressed again and again with no pause: the window manager answers
+// each request later, and the window ends as the last press asked,
+// fullscreen after an odd count.
+TEST_F(KitWindowManaged, AnF11BurstEndsAsItsLastPressAsked) {
+    launch();
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    server().focus(window);
+    for (int presses : {5, 4, 7, 2}) {
+        SCOPED_TRACE(std::to_string(presses) + " presses");
+        const bool wasFullscreen = fullscreenState();
+        server().typeKeys(std::vector<std::string>(presses, "F11"), 0);
+        // Each press is handled before the 'z' after it.
+        server().typeKeys({"z"});
+        EXPECT_EQ(codesUntil('z'), std::vector<int>{'z'});
+        const bool full = wasFullscreen != (presses % 2 == 1);
+        if (full)
+            EXPECT_TRUE(hasGeometry(0, 0, 1920, 1080));
+        else
+            EXPECT_TRUE(hasGeometry(0, 0, 640, 480));
+        // Settled: it stays so.
+        std::this_thread::sleep_for(Millis(500));
+        EXPECT_EQ(fullscreenState(), full);
+        EXPECT_EQ(server().info(window).width, full ? 1920 : 640);
+    }
+}
+
 // Characters typed with AltGr on a German layout; Latin-1 ones queue, the
 // euro sign is beyond it, and left Alt combinations still queue nothing.
 const Typing ALTGR_TYPINGS[] = {
@@ -432,6 +466,74 @@ TEST_F(KitWindowManaged, CharactersTypedWithAltGrQueueLikeAnyOther) {
     server().focus(window);
     expectTypings(std::vector<Typing>(std::begin(ALTGR_TYPINGS), std::end(ALTGR_TYPINGS)));
 }
+
+// Keys of other layouts by their place on the keyboard (X keycodes: 29 is
+// the key that types y on the US layout, 52 z, 53 x, 57 n, 24 q, 11 to 17
+// the digits 2 to 8, 80 to 88 the keypad; no case types a 'z' before the
+// one that ends it), as the title's "Press any key", the
+// Y/N prompts and the steering digits read them. Characters beyond Latin-1
+// typed without a modifier or with Shift alone (the Russian letters) are
+// the US layout's at that place; with AltGr (the euro sign) nothing.
+struct LayoutCase {
+    const char* layout;
+    std::vector<Typing> typings;
+};
+
+const Typing KEYPAD_STEERING = {"steering on the keypad with NumLock",
+                                {"Num_Lock", "80", "83", "85", "88", "Num_Lock"},
+                                {'8', '4', '6', '2'}};
+
+const LayoutCase LAYOUTS[] = {
+    {"us",
+     {{"press any key", {"29", "53", "24", "65"}, {'y', 'x', 'q', ' '}},
+      {"yes and no", {"29", "shift+29", "57", "shift+57"}, {'y', 'Y', 'n', 'N'}},
+      {"steering digits", {"17", "13", "15", "11"}, {'8', '4', '6', '2'}},
+      KEYPAD_STEERING}},
+    {"de",
+     {{"press any key", {"52", "47", "20"}, {'y', 246, 223}},
+      {"yes and no on the keys marked Y and N",
+       {"52", "shift+52", "57", "shift+57"},
+       {'y', 'Y', 'n', 'N'}},
+      {"steering digits", {"17", "13", "15", "11"}, {'8', '4', '6', '2'}},
+      KEYPAD_STEERING,
+      {"AltGr", {"ISO_Level3_Shift+24", "ISO_Level3_Shift+26"}, {'@'}}}},
+    {"fr",
+     {{"press any key", {"24", "38", "52"}, {'a', 'q', 'w'}},
+      {"yes and no", {"29", "shift+29", "57", "shift+57"}, {'y', 'Y', 'n', 'N'}},
+      {"the digit row without Shift", {"17", "13", "15", "11"}, {'_', '\'', '-', 233}},
+      {"steering digits with Shift",
+       {"shift+17", "shift+13", "shift+15", "shift+11"},
+       {'8', '4', '6', '2'}},
+      KEYPAD_STEERING,
+      {"AltGr", {"ISO_Level3_Shift+19", "ISO_Level3_Shift+26"}, {'@'}}}},
+    {"ru",
+     {{"press any key on Russian letters", {"29", "53", "24", "30"}, {'y', 'x', 'q', 'u'}},
+      {"yes and no on the keys marked Y and N",
+       {"29", "shift+29", "57", "shift+57"},
+       {'y', 'Y', 'n', 'N'}},
+      {"Caps Lock", {"Caps_Lock", "29", "shift+29", "Caps_Lock"}, {'Y', 'y'}},
+      {"steering digits", {"17", "13", "15", "11"}, {'8', '4', '6', '2'}},
+      KEYPAD_STEERING,
+      {"Alt combinations, then a letter", {"alt+29", "alt+57", "53"}, {'x'}}}},
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.layout; }
+
+class KitWindowLayout : public KitWindow, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(KitWindowLayout, TheKeysOfThePromptsAndTheSteeringAnswer) {
+    server().setKeyboardLayout(GetParam().layout);
+    struct BackToUs {
+        xsession::XvfbSession& x;
+        ~BackToUs() { x.setKeyboardLayout("us"); }
+    } restore{server()};
+    launch();
+    server().focus(window);
+    expectTypings(GetParam().typings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KitWindowLayout, ::testing::ValuesIn(LAYOUTS),
+                         [](const auto& info) { return std::string(info.param.layout); });
 
 struct NoDisplayCase {
     const char* name;
