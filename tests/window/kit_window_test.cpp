@@ -108,9 +108,18 @@ protected:
         window = *found;
     }
 
+    // Sets the server's keyboard layout for this test; TearDown sets the US
+    // layout back.
+    void useLayout(const std::string& layout) {
+        server().setKeyboardLayout(layout);
+        layoutSet = true;
+    }
+
     void TearDown() override {
         if (probe) probe->signal(SIGKILL);
         probe.reset();
+        if (layoutSet) server().setKeyboardLayout("us");
+        layoutSet = false;
         // The next test looks for exactly one window again.
         auto deadline = Clock::now() + Millis(5000);
         while (!server().findWindows(CAPTION, Millis(0)).empty() && Clock::now() < deadline)
@@ -157,6 +166,7 @@ protected:
 
     std::unique_ptr<xsession::ChildProcess> probe;
     xsession::Window window = 0;
+    bool layoutSet = false;
 };
 
 TEST_F(KitWindow, OpensOneResizableWindowWithTheProgramsCaptionAtTheTopLeft) {
@@ -457,11 +467,7 @@ const Typing ALTGR_TYPINGS[] = {
 };
 
 TEST_F(KitWindowManaged, CharactersTypedWithAltGrQueueLikeAnyOther) {
-    server().setKeyboardLayout("de");
-    struct BackToUs {
-        xsession::XvfbSession& x;
-        ~BackToUs() { x.setKeyboardLayout("us"); }
-    } restore{server()};
+    useLayout("de");
     launch();
     server().focus(window);
     expectTypings(std::vector<Typing>(std::begin(ALTGR_TYPINGS), std::end(ALTGR_TYPINGS)));
@@ -522,11 +528,7 @@ void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.layout; }
 class KitWindowLayout : public KitWindow, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(KitWindowLayout, TheKeysOfThePromptsAndTheSteeringAnswer) {
-    server().setKeyboardLayout(GetParam().layout);
-    struct BackToUs {
-        xsession::XvfbSession& x;
-        ~BackToUs() { x.setKeyboardLayout("us"); }
-    } restore{server()};
+    useLayout(GetParam().layout);
     launch();
     server().focus(window);
     expectTypings(GetParam().typings);
