@@ -2,7 +2,8 @@
 // them, at the title, during play, at both prompts, during the drain and on
 // the closing screen: nothing crashes, play keeps its pace, a prompt still
 // answers a single key within seconds after a flood, and the key queue
-// keeps at most 255 keys (the drain takes 50 ms for each key it finds).
+// keeps at most 255 keys (the drain takes 50 ms for each key it finds). A
+// key held down, which the keyboard repeats, counts once.
 #include "game_window.h"
 #include "steps.h"
 
@@ -70,6 +71,34 @@ TEST(Flood, DuringPlayThePaceHoldsAndTheCloseBoxStillActs) {
     const RgbImage img = game.capture();
     for (int col = 1; col < COLS - 2; ++col) EXPECT_NE(cellShown(img, 2, col), CELL_BODY) << col;
     EXPECT_GT(headOnRowOne(img), 20);
+    endsWithStatusZero(game);
+}
+
+// '6' held for three seconds, some fifty repeats on Xvfb's keyboard: the
+// '2' after it turns the serpent on the next turn, where its head is, not
+// after fifty turns more (by the wall, which the auto-steer turns it at).
+TEST(Flood, AfterAHeldKeyTheNextKeyActsOnTheNextTurn) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toPlay(game), "");
+    game.x().keyDown("6");
+    std::this_thread::sleep_for(Millis(3000));
+    game.x().keyUp("6");
+    const int released = headOnRowOne(game.capture());
+    game.type({"2"});
+    int turnedAt = -1;
+    const bool turned = game.waitFor(
+        [&](const RgbImage& img) {
+            for (int col = 1; col < COLS - 1; ++col) {
+                if (cellShown(img, 2, col) != CELL_BODY) continue;
+                turnedAt = col;
+                return true;
+            }
+            return false;
+        },
+        Millis(3000));
+    ASSERT_TRUE(turned) << "no turn down three seconds after the '2'";
+    EXPECT_GE(turnedAt, released);
+    EXPECT_LT(turnedAt, COLS - 3) << "turned at the wall, not by the key";
     endsWithStatusZero(game);
 }
 
