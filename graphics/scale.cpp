@@ -1,9 +1,14 @@
-// The integer scale of the picture and the scaled copy of a changed region:
-// one destination row is built per canvas row and repeated N times.
+// The scaling rule, worked out in integers so that an area on a boundary
+// gets the same answer in every backend, and the scaled copy: at a whole
+// number one destination row is built per canvas row and repeated N times;
+// at a fraction each output pixel mixes the canvas pixels its footprint
+// covers, by the share of the footprint each covers (an area filter).
 #include "graphics/scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <numeric>
 
 namespace kit {
 
@@ -13,27 +18,57 @@ namespace {
 // fits, else at the start.
 int centred(int room, int size) { return room > size ? (room - size) / 2 : 0; }
 
-}  // namespace
-
-Placement placePicture(int drawableWidth, int drawableHeight) {
+Placement atScale(long long num, long long den, int drawableWidth, int drawableHeight) {
+    const long long g = std::gcd(num, den);
     Placement p;
-    p.scale = std::max(1, std::min(drawableWidth / WIDTH, drawableHeight / HEIGHT));
-    p.left = centred(drawableWidth, WIDTH * p.scale);
-    p.top = centred(drawableHeight, HEIGHT * p.scale);
+    p.num = static_cast<int>(num / g);
+    p.den = static_cast<int>(den / g);
+    p.width = static_cast<int>(WIDTH * num / den);
+    p.height = static_cast<int>(HEIGHT * num / den);
+    p.left = centred(drawableWidth, p.width);
+    p.top = centred(drawableHeight, p.height);
     return p;
 }
 
-Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
-                const std::uint32_t colours[16], const PixelBuffer& to) {
-    const int n = at.scale;
-    Rect src{std::max(changed.left, 0), std::max(changed.top, 0), std::min(changed.right, WIDTH),
-             std::min(changed.bottom, HEIGHT)};
-    // The destination rectangle, clipped to the buffer, and back to the
-    // canvas pixels that reach it.
-    Rect dst{std::max(at.left + src.left * n, 0), std::max(at.top + src.top * n, 0),
-             std::min(at.left + src.right * n, to.width),
-             std::min(at.top + src.bottom * n, to.height)};
-    if (src.empty() || dst.empty()) return {};
+// The canvas pixels that one output pixel's footprint covers along one
+// axis, and the share of each in 256ths (they add up to 256). A footprint is
+// at most MIN_SCALE_DEN canvas pixels long, so it touches one more at most.
+constexpr int MAX_TAPS = MIN_SCALE_DEN + 1;
+struct Taps {
+    int first = 0, count = 0;
+    int weight[MAX_TAPS] = {};
+};
+
+// Output pixel i of an axis where `size` canvas pixels are shown as `shown`
+// output pixels. Positions are in 1/shown of a canvas pixel: output pixel i
+// covers [i size, (i + 1) size), canvas pixel s covers [s shown, (s + 1)
+// shown). The shares are differences of rounded running totals, so they add
+// up exactly.
+Taps tapsOf(int i, int size, int shown) {
+    const long long start = static_cast<long long>(i) * size, end = start + size;
+    const auto total = [&](long long at) {
+        return static_cast<int>(((at - start) * 256 + size / 2) / size);
+    };
+    Taps t;
+    t.first = static_cast<int>(start / shown);
+    t.count = static_cast<int>((end - 1) / shown) - t.first + 1;
+    for (int k = 0; k < t.count; ++k) {
+        const long long s = t.first + k;
+        t.weight[k] = total(std::min((s + 1) * shown, end)) - total(std::max(s * shown, start));
+    }
+    return t;
+}
+
+void store(std::uint8_t* out, std::uint32_t value, int bpp) {
+    if (bpp == 4)
+        std::memcpy(out, &value, 4);
+    else
+        std::memcpy(out, &value, static_cast<std::size_t>(bpp));
+}
+
+Rect copyWhole(const Canvas& from, const Rect& dst, const Placement& at,
+               const std::uint32_t colours[16], const PixelBuffer& to) {
+    const int n = at.num;
     const int bpp = to.bytesPerPixel;
     const std::size_t rowBytes = static_cast<std::size_t>(dst.right - dst.left) * bpp;
     for (int y = dst.top; y < dst.bottom;) {
@@ -62,8 +97,7 @@ Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
             std::uint8_t* out = first;
             for (; x < dst.right; ++cx, blockRight = std::min(blockRight + n, dst.right)) {
                 const std::uint32_t c = colours[row[cx] & 15];
-                for (; x < blockRight; ++x, out += bpp)
-                    std::memcpy(out, &c, static_cast<std::size_t>(bpp));
+                for (; x < blockRight; ++x, out += bpp) store(out, c, bpp);
             }
         }
         for (++y; y < blockEnd; ++y)
@@ -72,6 +106,113 @@ Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
                         first, rowBytes);
     }
     return dst;
+}
+
+// A fraction is below 5 (from 5 on, the whole number below is at least
+// 0.8 of it), so its picture is under 5 x 640 pixels wide.
+constexpr int MAX_FRACTION_WIDTH = 5 * WIDTH;
+
+Rect copyFraction(const Canvas& from, const Rect& dst, const Placement& at,
+                  const std::uint32_t colours[16], const PixelBuffer& to) {
+    // The columns' taps once for the whole copy, the rows' as they come.
+    static Taps columns[MAX_FRACTION_WIDTH];
+    for (int x = dst.left; x < dst.right; ++x)
+        columns[x - dst.left] = tapsOf(x - at.left, WIDTH, at.width);
+    // Each channel of the sixteen colours on its own, for the blends.
+    int channels = 0;
+    int shift[4];
+    std::uint32_t mask[4];
+    int level[4][16];
+    for (std::uint32_t m : to.masks) {
+        if (m == 0) continue;
+        shift[channels] = std::countr_zero(m);
+        mask[channels] = m;
+        for (int i = 0; i < 16; ++i)
+            level[channels][i] = static_cast<int>((colours[i] & m) >> shift[channels]);
+        ++channels;
+    }
+    const int bpp = to.bytesPerPixel;
+    for (int y = dst.top; y < dst.bottom; ++y) {
+        const Taps rows = tapsOf(y - at.top, HEIGHT, at.height);
+        std::uint8_t* out = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch +
+                            static_cast<std::ptrdiff_t>(dst.left) * bpp;
+        for (int x = dst.left; x < dst.right; ++x, out += bpp) {
+            const Taps& cols = columns[x - dst.left];
+            const int firstIndex = from.pixels[rows.first][cols.first] & 15;
+            bool uniform = true;
+            for (int r = 0; r < rows.count && uniform; ++r) {
+                const std::uint8_t* row = &from.pixels[rows.first + r][cols.first];
+                for (int c = 0; c < cols.count; ++c) {
+                    if ((row[c] & 15) != firstIndex) {
+                        uniform = false;
+                        break;
+                    }
+                }
+            }
+            if (uniform) {
+                store(out, colours[firstIndex], bpp);
+                continue;
+            }
+            // The shares multiply to 65536ths of the pixel.
+            long long sum[4] = {};
+            for (int r = 0; r < rows.count; ++r) {
+                const std::uint8_t* row = &from.pixels[rows.first + r][cols.first];
+                for (int c = 0; c < cols.count; ++c) {
+                    const int w = rows.weight[r] * cols.weight[c];
+                    const int index = row[c] & 15;
+                    for (int k = 0; k < channels; ++k) sum[k] += w * level[k][index];
+                }
+            }
+            std::uint32_t value = 0;
+            for (int k = 0; k < channels; ++k)
+                value |= static_cast<std::uint32_t>((sum[k] + 32768) >> 16) << shift[k] & mask[k];
+            store(out, value, bpp);
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
+Placement placePicture(int drawableWidth, int drawableHeight, bool wholeOnly) {
+    if (drawableWidth <= 0 || drawableHeight <= 0) return Placement{};
+    // f = num / den, the tighter of W / 640 and H / 480.
+    const long long w = drawableWidth, h = drawableHeight;
+    const bool widthDecides = w * HEIGHT <= h * WIDTH;
+    const long long num = widthDecides ? w : h, den = widthDecides ? WIDTH : HEIGHT;
+    const long long whole = num / den;
+    // N >= 0.8 f, that is 5 N den >= 4 num.
+    if (whole >= 1 && (wholeOnly || 5 * whole * den >= 4 * num))
+        return atScale(whole, 1, drawableWidth, drawableHeight);
+    if (num * MIN_SCALE_DEN < den) return atScale(1, MIN_SCALE_DEN, drawableWidth, drawableHeight);
+    return atScale(num, den, drawableWidth, drawableHeight);
+}
+
+Rect scaledRegion(const Rect& changed, const Placement& at, int bufferWidth, int bufferHeight) {
+    const Rect src{std::max(changed.left, 0), std::max(changed.top, 0),
+                   std::min(changed.right, WIDTH), std::min(changed.bottom, HEIGHT)};
+    if (src.empty()) return {};
+    // Output pixel x covers canvas [x 640 / width, (x + 1) 640 / width):
+    // the first one that reaches into the region and the first one past it.
+    const auto from = [](int s, int size, int shown) {
+        return static_cast<int>(static_cast<long long>(s) * shown / size);
+    };
+    const auto to = [](int s, int size, int shown) {
+        return static_cast<int>((static_cast<long long>(s) * shown + size - 1) / size);
+    };
+    const Rect dst{std::max(at.left + from(src.left, WIDTH, at.width), 0),
+                   std::max(at.top + from(src.top, HEIGHT, at.height), 0),
+                   std::min(at.left + to(src.right, WIDTH, at.width), bufferWidth),
+                   std::min(at.top + to(src.bottom, HEIGHT, at.height), bufferHeight)};
+    return dst.empty() ? Rect{} : dst;
+}
+
+Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
+                const std::uint32_t colours[16], const PixelBuffer& to) {
+    const Rect dst = scaledRegion(changed, at, to.width, to.height);
+    if (dst.empty()) return {};
+    return at.whole() ? copyWhole(from, dst, at, colours, to)
+                      : copyFraction(from, dst, at, colours, to);
 }
 
 }  // namespace kit

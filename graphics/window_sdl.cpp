@@ -1,17 +1,19 @@
 // The window backend on SDL2, the kit's one file that calls SDL: a 640 x 480
 // window at the top-left of the screen, captioned as the program says, that
-// the player may resize, maximise or make fullscreen (F11, Alt+Enter), the
-// canvas shown at the largest whole scale that fits, centred on black,
-// through the window's own surface (no GPU renderer). Keys come from text
-// input plus the keys of key_codes.h; a held key types once. While the
-// window is minimised a delay stands still. The clock and the fine sleeps
-// are the system part's (system.h), what only X needs is window_x11.h's.
+// the player may resize (down to 320 x 240), maximise or make fullscreen
+// (F11, Alt+Enter), the canvas filling it by the kit's scaling rule
+// (scale.h), centred on black, through the window's own surface (no GPU
+// renderer). Keys come from text input plus the keys of key_codes.h; a held
+// key types once. While the window is minimised a delay stands still. The
+// clock and the fine sleeps are the system part's (system.h), what only X
+// needs is window_x11.h's.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
 #include "graphics/icon.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
+#include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
 #include "graphics/system.h"
@@ -318,6 +320,8 @@ void platformOpen() {
     window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT,
                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) failOpen(SDL_GetError());
+    // Smaller than this the picture would be too small to play.
+    SDL_SetWindowMinimumSize(window, WIDTH / 2, HEIGHT / 2);
     // Under a window manager the frame, title bar included, is what lands at
     // (0, 0): the caption stays on the screen, the drawing area just below it.
     if (!SDL_GetWindowSurface(window)) {
@@ -354,14 +358,19 @@ void platformPresent(const Rect& changed) {
         shownOn = surface;
         shownWidth = surface->w;
         shownHeight = surface->h;
-        placement = placePicture(surface->w, surface->h);
+        placement = placePicture(surface->w, surface->h, startOptions.integerScale);
         for (int i = 0; i < 16; ++i)
             mapped[i] = SDL_MapRGB(surface->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         region = {0, 0, WIDTH, HEIGHT};
     }
-    const PixelBuffer to{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
-                         surface->pitch, surface->format->BytesPerPixel};
+    const SDL_PixelFormat& format = *surface->format;
+    const PixelBuffer to{static_cast<std::uint8_t*>(surface->pixels),
+                         surface->w,
+                         surface->h,
+                         surface->pitch,
+                         format.BytesPerPixel,
+                         {format.Rmask, format.Gmask, format.Bmask, format.Amask}};
     const Rect wrote = copyScaled(canvas, region, placement, mapped, to);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (fresh) {

@@ -1,11 +1,13 @@
 // A program on the window kit for the window tests: draws the known picture,
-// says "ready", then prints every key code it reads, one a line.
-//   kit_window_probe         waits in getch; key '!' draws a change
-//   kit_window_probe delay   polls with kbhit and waits in delay(20)
+// says "ready", then prints every key code it reads, one a line. It takes
+// the window program's options; KIT_WINDOW_PROBE_WAIT chooses its wait:
+//   (unset)  waits in getch; key '!' draws a change
+//   delay    polls with kbhit and waits in delay(20)
 #include "graphics/graphics.h"
 #include "test_picture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // Names of its own, so the window tests see that the kit takes them from
@@ -13,8 +15,9 @@
 const char* const BGI_WINDOW_CAPTION = "KIT WINDOW PROBE";
 const char* const BGI_PROGRAM_NAME = "kit_window_probe";
 
-int main(int argc, char** argv) {
-    const bool delayMode = argc > 1 && std::strcmp(argv[1], "delay") == 0;
+int main() {
+    const char* wait = std::getenv("KIT_WINDOW_PROBE_WAIT");
+    const bool delayMode = wait && std::strcmp(wait, "delay") == 0;
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     drawTestPicture();

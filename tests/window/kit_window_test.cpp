@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +55,18 @@ xsession::XvfbSession& managedServer() {
     return *session;
 }
 
+// A laptop's 1366 x 768 screen with a window manager, where fullscreen is
+// a fractional scale.
+xsession::XvfbSession& laptopServer() {
+    static std::unique_ptr<xsession::XvfbSession> session = [] {
+        auto [first, last] = xsession::displayRange(71, 79);
+        auto s = std::make_unique<xsession::XvfbSession>(first, last, 1366, 768);
+        s->startWindowManager();
+        return s;
+    }();
+    return *session;
+}
+
 // The canvas as the window must show it, through the colour table.
 xsession::RgbImage expectedWindow() {
     return xsession::fromColourNumbers(&kit::canvas.pixels[0][0], kit::WIDTH, kit::HEIGHT);
@@ -78,6 +92,57 @@ xsession::RgbImage scaledWindow(const xsession::RgbImage& picture, int width, in
     return image;
 }
 
+// Where the picture lies in the drawing area at a fractional scale.
+struct Fit {
+    int left, top, width, height;
+};
+
+// How a capture of the whole drawing area differs from the picture at the
+// fit: black outside it; inside, each pixel's footprint on the picture
+// (640 / width by 480 / height of a picture pixel) decides. Where every
+// picture pixel it covers has one colour, the pixel has exactly that colour
+// (so a cell's centre shows its own, and an edge between two colours blends
+// over the one pixel that straddles it at most); elsewhere each channel is
+// the mix of the colours it covers, each by the share it covers, to within
+// two levels.
+int fitDifferences(const xsession::RgbImage& got, const xsession::RgbImage& picture, const Fit& fit,
+                   std::string* first) {
+    int wrong = 0;
+    const double sx = static_cast<double>(picture.width) / fit.width;
+    const double sy = static_cast<double>(picture.height) / fit.height;
+    for (int y = 0; y < got.height; ++y) {
+        for (int x = 0; x < got.width; ++x) {
+            const std::uint8_t* p = got.at(x, y);
+            double mix[3] = {0, 0, 0};
+            bool uniform = true;
+            const std::uint8_t* one = nullptr;
+            if (x >= fit.left && x < fit.left + fit.width && y >= fit.top &&
+                y < fit.top + fit.height) {
+                const double x0 = (x - fit.left) * sx, y0 = (y - fit.top) * sy;
+                for (int py = static_cast<int>(y0); py < y0 + sy && py < picture.height; ++py) {
+                    const double h = std::min<double>(py + 1, y0 + sy) - std::max<double>(py, y0);
+                    for (int px = static_cast<int>(x0); px < x0 + sx && px < picture.width; ++px) {
+                        const double w =
+                            std::min<double>(px + 1, x0 + sx) - std::max<double>(px, x0);
+                        if (w * h < 1e-9) continue;
+                        const std::uint8_t* c = picture.at(px, py);
+                        if (!one) one = c;
+                        uniform = uniform && std::memcmp(one, c, 3) == 0;
+                        for (int k = 0; k < 3; ++k) mix[k] += w * h / (sx * sy) * c[k];
+                    }
+                }
+            }
+            bool right = true;
+            for (int k = 0; k < 3; ++k)
+                right = right &&
+                        (uniform ? p[k] == (one ? one[k] : 0) : std::abs(p[k] - mix[k]) <= 2.0);
+            if (!right && wrong++ == 0 && first)
+                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    return wrong;
+}
+
 xsession::RgbImage headlessPicture(bool withChange) {
     kit::headlessReset();
     int driver = DETECT, mode = 0;
@@ -97,10 +162,12 @@ class KitWindow : public ::testing::Test {
 protected:
     // Starts the probe and waits for its window; the test fails when either
     // does not come.
-    void launch(const std::string& mode = "") {
+    void launch(const std::string& mode = "", const std::vector<std::string>& options = {}) {
         std::vector<std::string> argv{PROBE};
-        if (!mode.empty()) argv.push_back(mode);
-        probe = std::make_unique<xsession::ChildProcess>(argv, server().environment());
+        argv.insert(argv.end(), options.begin(), options.end());
+        xsession::Environment env = server().environment();
+        if (!mode.empty()) env.set("KIT_WINDOW_PROBE_WAIT", mode);
+        probe = std::make_unique<xsession::ChildProcess>(argv, env);
         auto ready = probe->readLine(Millis(20000));
         ASSERT_EQ(ready.value_or("(nothing)"), "ready") << probe->stderrText();
         auto found = server().findWindow(CAPTION, Millis(10000));
@@ -132,13 +199,37 @@ protected:
     // Captures the window until it shows `want` or the time is up.
     ::testing::AssertionResult showsPicture(const xsession::RgbImage& want,
                                             const std::string& name) {
+        return showsBy([&](const xsession::RgbImage& got,
+                           std::string* first) { return xsession::differences(got, want, first); },
+                       want, name);
+    }
+
+    // ... or the picture at a fractional fit, in a drawing area of the
+    // given size.
+    ::testing::AssertionResult showsFitted(const xsession::RgbImage& picture, int width, int height,
+                                           const Fit& fit, const std::string& name) {
+        return showsBy(
+            [&](const xsession::RgbImage& got, std::string* first) {
+                if (got.width != width || got.height != height) {
+                    *first = "a capture of " + std::to_string(got.width) + "x" +
+                             std::to_string(got.height);
+                    return width * height;
+                }
+                return fitDifferences(got, picture, fit, first);
+            },
+            picture, name);
+    }
+
+    template <typename Count>
+    ::testing::AssertionResult showsBy(const Count& wrongIn, const xsession::RgbImage& want,
+                                       const std::string& name) {
         std::string first;
         int wrong = 0;
         xsession::RgbImage got;
         auto deadline = Clock::now() + Millis(5000);
         do {
             got = server().capture(window);
-            wrong = xsession::differences(got, want, &first);
+            wrong = wrongIn(got, &first);
             if (wrong == 0) return ::testing::AssertionSuccess();
             std::this_thread::sleep_for(Millis(50));
         } while (Clock::now() < deadline);
@@ -180,6 +271,8 @@ TEST_F(KitWindow, OpensOneResizableWindowWithTheProgramsCaptionAtTheTopLeft) {
     EXPECT_EQ(info.height, 480);
     EXPECT_FALSE(info.fixedSize) << "min " << info.minWidth << "x" << info.minHeight << ", max "
                                  << info.maxWidth << "x" << info.maxHeight;
+    EXPECT_EQ(info.minWidth, 320);
+    EXPECT_EQ(info.minHeight, 240);
     EXPECT_TRUE(info.acceptsDelete);
 }
 
@@ -349,19 +442,21 @@ TEST_F(KitWindowManaged, TheDefaultWindowIsTheCanvasAtTheTopLeftWithTheGamesIcon
 
 struct ScaledSize {
     int width, height;  // the drawing area
-    int scale, left, top;
+    int scale;          // a whole number, or 0 for a fraction
+    int left, top;
+    Fit fit;  // at a fraction
 };
 
-// Smaller than the picture, between scales 1 and 2, exactly scale 2, and
-// between 2 and 3.
+// Smaller than the picture (a fraction below 1), between scales 1 and 2 (a
+// fraction), exactly scale 2, and between 2 and 3 near 2 (2).
 const ScaledSize SIZES[] = {
-    {500, 400, 1, 0, 0},
-    {1000, 700, 1, 180, 110},
-    {1280, 960, 2, 0, 0},
-    {1400, 1000, 2, 60, 20},
+    {500, 400, 0, 0, 0, {0, 12, 500, 375}},
+    {1000, 700, 0, 0, 0, {33, 0, 933, 700}},
+    {1280, 960, 2, 0, 0, {}},
+    {1400, 1000, 2, 60, 20, {}},
 };
 
-TEST_F(KitWindowManaged, ResizedItShowsTheCanvasAtTheLargestWholeScaleCentredOnBlack) {
+TEST_F(KitWindowManaged, ResizedItShowsTheCanvasFittedByTheScalingRuleCentredOnBlack) {
     const xsession::RgbImage picture = headlessPicture(false);
     const xsession::RgbImage changed = headlessPicture(true);
     launch();
@@ -370,10 +465,20 @@ TEST_F(KitWindowManaged, ResizedItShowsTheCanvasAtTheLargestWholeScaleCentredOnB
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         server().resize(window, size.width, size.height);
         ASSERT_TRUE(hasGeometry(0, 0, size.width, size.height));
-        EXPECT_TRUE(showsPicture(
-            scaledWindow(picture, size.width, size.height, size.scale, size.left, size.top),
-            "resized" + std::to_string(size.width)));
+        const std::string name = "resized" + std::to_string(size.width);
+        if (size.scale == 0)
+            EXPECT_TRUE(showsFitted(picture, size.width, size.height, size.fit, name));
+        else
+            EXPECT_TRUE(showsPicture(
+                scaledWindow(picture, size.width, size.height, size.scale, size.left, size.top),
+                name));
     }
+    // Not smaller than 320 x 240.
+    server().resize(window, 200, 100);
+    EXPECT_TRUE(hasGeometry(0, 0, 320, 240));
+    EXPECT_TRUE(showsFitted(picture, 320, 240, {0, 0, 320, 240}, "resized.smallest"));
+    server().resize(window, 1400, 1000);
+    ASSERT_TRUE(hasGeometry(0, 0, 1400, 1000));
     // A change at the last size shows scaled too, and back at 640 x 480 the
     // window is the canvas pixel for pixel again.
     server().focus(window);
@@ -453,6 +558,48 @@ TEST_F(KitWindowManaged, AnF11BurstEndsAsItsLastPressAsked) {
         EXPECT_EQ(fullscreenState(), full);
         EXPECT_EQ(server().info(window).width, full ? 1920 : 640);
     }
+}
+
+// Under a window manager on a laptop's 1366 x 768 screen, where 2 does not
+// fit and 1 would leave most of the screen black.
+class KitWindowLaptop : public KitWindowManaged {
+protected:
+    xsession::XvfbSession& server() override { return laptopServer(); }
+};
+
+TEST_F(KitWindowLaptop, FullscreenFillsTheScreenHeightAtOnePointSix) {
+    const xsession::RgbImage picture = headlessPicture(false);
+    const xsession::RgbImage changed = headlessPicture(true);
+    launch();
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    EXPECT_TRUE(showsPicture(picture, "laptop.window"));
+    server().focus(window);
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 1366, 768));
+    const Fit fit{171, 0, 1024, 768};
+    EXPECT_TRUE(showsFitted(picture, 1366, 768, fit, "laptop.fullscreen"));
+    // A change presents only its own region, mapped through the same rule.
+    server().typeKeys({"exclam"});
+    EXPECT_EQ(codesUntil('!'), std::vector<int>{'!'});
+    EXPECT_TRUE(showsFitted(changed, 1366, 768, fit, "laptop.changed"));
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    EXPECT_TRUE(showsPicture(changed, "laptop.back"));
+}
+
+TEST_F(KitWindowLaptop, WithIntegerScaleFullscreenStaysAtOneAndASmallWindowStillShrinks) {
+    const xsession::RgbImage picture = headlessPicture(false);
+    launch("", {"--integer-scale"});
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    server().focus(window);
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 1366, 768));
+    EXPECT_TRUE(showsPicture(scaledWindow(picture, 1366, 768, 1, 363, 144), "integer.fullscreen"));
+    server().typeKeys({"F11"});
+    ASSERT_TRUE(hasGeometry(0, 0, 640, 480));
+    server().resize(window, 500, 400);
+    ASSERT_TRUE(hasGeometry(0, 0, 500, 400));
+    EXPECT_TRUE(showsFitted(picture, 500, 400, {0, 12, 500, 375}, "integer.small"));
 }
 
 // Characters typed with AltGr on a German layout; Latin-1 ones queue, the

@@ -1,0 +1,33 @@
+// The window program's command line: a table of the options it takes, and
+// what a given command line asks for. Pure code; the window backend reads
+// the program's arguments before main (window_options.cpp), so a game whose
+// main takes none still has options.
+#pragma once
+
+#include <string>
+
+namespace kit {
+
+// What the options choose; the window backend reads it when it opens.
+struct Options {
+    // Whole-number scales only (a fraction still below 640 x 480).
+    bool integerScale = false;
+};
+
+// The options the window program was started with.
+extern Options startOptions;
+
+// What to do with a command line: go on and open the window, or print
+// `text` (to stdout for help and version, else to stderr) and end with
+// `status`.
+struct CommandLine {
+    bool run = true;
+    Options options;
+    std::string text;
+    int status = 0;
+};
+
+CommandLine readCommandLine(int argc, const char* const* argv, const char* program,
+                            const char* version);
+
+}  // namespace kit

@@ -1,0 +1,103 @@
+// The window program's command line read against its option table: what
+// each command line asks for, and the text it prints.
+#include "graphics/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+kit::CommandLine read(std::vector<const char*> args) {
+    args.insert(args.begin(), "/usr/games/quorvel");
+    return kit::readCommandLine(static_cast<int>(args.size()), args.data(), "quorvel", "2.0");
+}
+
+const char* const USAGE = "Usage: quorvel [--integer-scale] [--help] [--version]\n";
+
+struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    bool run;
+    bool integerScale;
+    int status;
+    std::string text;
+};
+
+const Case CASES[] = {
+    {"no options", {}, true, false, 0, ""},
+    {"whole numbers only", {"--integer-scale"}, true, true, 0, ""},
+    {"an option twice", {"--integer-scale", "--integer-scale"}, true, true, 0, ""},
+    {"the version", {"--version"}, false, false, 0, "quorvel 2.0\n"},
+    {"the version after an option",
+     {"--integer-scale", "--version"},
+     false,
+     false,
+     0,
+     "quorvel 2.0\n"},
+    {"an unknown option",
+     {"--bogus"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unknown option '--bogus'\n") + USAGE},
+    {"a single-dash option",
+     {"-x"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unknown option '-x'\n") + USAGE},
+    {"a stray argument",
+     {"level2"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unexpected argument 'level2'\n") + USAGE},
+    {"a lone dash",
+     {"-"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unexpected argument '-'\n") + USAGE},
+    {"an option's name with a value",
+     {"--integer-scale=1"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unknown option '--integer-scale=1'\n") + USAGE},
+    {"the first fault is named",
+     {"--integer-scale", "a", "--bogus"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unexpected argument 'a'\n") + USAGE},
+};
+
+TEST(KitOptions, EachCommandLineRunsOrPrintsAndEndsWithItsStatus) {
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.what);
+        const kit::CommandLine got = read(c.args);
+        EXPECT_EQ(got.run, c.run);
+        if (c.run) {
+            EXPECT_EQ(got.options.integerScale, c.integerScale);
+        }
+        EXPECT_EQ(got.status, c.status);
+        EXPECT_EQ(got.text, c.text);
+    }
+}
+
+TEST(KitOptions, HelpGivesTheUsageAndEveryOptionOnALineOfItsOwn) {
+    const kit::CommandLine got = read({"--help"});
+    EXPECT_FALSE(got.run);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_EQ(got.text, std::string(USAGE) +
+                            "Options:\n"
+                            "  --integer-scale  show the picture at whole-number scales only\n"
+                            "  --help           print this help and exit\n"
+                            "  --version        print the version and exit\n");
+    // Help wins over a fault that comes after it.
+    EXPECT_EQ(read({"--help", "--bogus"}).text, got.text);
+}
+
+}  // namespace
