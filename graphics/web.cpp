@@ -1,7 +1,8 @@
-// The browser backend: the canvas shown in an HTML canvas through an
-// ImageData that lies in the program's own memory, keys from the page's key
-// events, and waits that hand the thread back to the browser through
-// Asyncify. graphics/web/kit.js is its JavaScript half.
+// The browser backend: the canvas kept as a 640 x 480 picture in an
+// ImageData that lies in the program's own memory, and shown scaled by the
+// kit's rule into the page's visible canvas in device pixels; keys from the
+// page's key events, and waits that hand the thread back to the browser
+// through Asyncify. graphics/web/kit.js is its JavaScript half.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
@@ -14,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,15 @@ std::uint32_t colours[16];
 // typed character or a key's name ("Escape"); longer names are cut short,
 // and no name the kit reads is that long.
 char typed[16];
+// The visible canvas: the page's drawing area in device pixels, the
+// picture placed in it by the kit's rule on black. Sized when the page tells
+// the drawing area, again at each change.
+std::vector<std::uint32_t> shown;
+int shownWidth = 0, shownHeight = 0;
+kit::Placement placement;
+
+// RGBA in memory order, as ImageData wants it.
+constexpr std::uint32_t RGBA_MASKS[4] = {0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u};
 
 }  // namespace
 
@@ -34,6 +45,12 @@ extern "C" {
 void kitWebOpen(std::uint32_t* pixels, int width, int height, const char* caption, char* typed,
                 int typedSize);
 void kitWebPresent(int left, int top, int width, int height);
+// Gives the visible canvas its size in device pixels, its pixels at
+// `pixels`, and tells the page where the picture lies in it; then shows a
+// region of them.
+void kitWebScreen(std::uint32_t* pixels, int width, int height, int left, int top,
+                  int pictureWidth, int pictureHeight);
+void kitWebShow(int left, int top, int width, int height);
 // Sleeps until performance.now() reaches deadlineMs (Infinity: no
 // deadline) or, when untilKey is set, a key is queued.
 void kitWebWait(double deadlineMs, int untilKey);
@@ -66,6 +83,38 @@ EMSCRIPTEN_KEEPALIVE int kitWebUsKey(int length, int shift, int capsLock, int qu
     if (queue) kit::keysPush(static_cast<unsigned char>(us));
     return 1;
 }
+
+void kitWebResize(int width, int height, int wholeOnly);
+}
+
+namespace {
+
+void showScaled(const kit::Rect& changed) {
+    if (shown.empty()) return;
+    kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(shown.data()), shownWidth, shownHeight,
+                        shownWidth * 4, 4};
+    for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
+    const kit::Rect wrote = kit::copyScaled(kit::canvas, changed, placement, colours, to);
+    if (!wrote.empty())
+        kitWebShow(wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top);
+}
+
+}  // namespace
+
+// The page's drawing area, in device pixels, at the start and whenever it
+// changes (resize, rotation, zoom): the picture is placed by the kit's rule
+// and shown whole at its new size. It runs while the game sleeps in a wait,
+// when the canvas holds what was last presented.
+EMSCRIPTEN_KEEPALIVE void kitWebResize(int width, int height, int wholeOnly) {
+    placement = kit::placePicture(width, height, wholeOnly != 0);
+    shownWidth = width;
+    shownHeight = height;
+    shown.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    kitWebScreen(shown.data(), width, height, placement.left, placement.top, placement.width,
+                 placement.height);
+    // All of it, black around the picture.
+    kitWebShow(0, 0, width, height);
+    showScaled({0, 0, kit::WIDTH, kit::HEIGHT});
 }
 
 namespace kit {
@@ -78,12 +127,14 @@ void platformOpen() {
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 
-// The page scales the picture itself, so the copy is at scale 1.
+// The picture at scale 1, then the visible canvas at its scale.
 void platformPresent(const Rect& changed) {
-    const PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
+    PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
+    for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
     const Rect wrote = copyScaled(canvas, changed, Placement{}, colours, to);
     if (wrote.empty()) return;
     kitWebPresent(wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top);
+    showScaled(wrote);
 }
 
 // Key events reach the queue only while the program sleeps in one of the

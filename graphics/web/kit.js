@@ -1,12 +1,18 @@
-// The JavaScript half of the browser backend (graphics/web.cpp): the HTML
-// canvas and its ImageData, the translation of key events into the kit's
-// key codes, and the sleeps through which getch and delay give the browser
-// its thread back. Nothing runs between the game's waits: a game waiting for
-// a key has no timer and no loop, only a key listener.
+// The JavaScript half of the browser backend (graphics/web.cpp): the
+// 640 x 480 picture canvas (Module.picture, not shown) and the visible one
+// (Module.canvas) in device pixels, each with an ImageData over the
+// program's memory; the translation of key events into the kit's key codes,
+// and the sleeps through which getch and delay give the browser its thread
+// back. Nothing runs between the game's waits: a game waiting for a key has
+// no timer and no loop, only a key listener and the page's resize listener.
 mergeInto(LibraryManager.library, {
   $kitWeb: {
+    // The picture's and the visible canvas's contexts, and where their
+    // pixels lie in the program's memory: {pixels, width, height, image}.
     context: null,
-    image: null,
+    picture: null,
+    screen: null,
+    shown: null,
     // The sleeping game's wake-up, whether a key ends its sleep, its
     // deadline in performance.now() milliseconds and the pending timer.
     wake: null,
@@ -61,6 +67,17 @@ mergeInto(LibraryManager.library, {
       if (kitWeb.untilKey && !e.repeat) kitWeb.finish();
     },
 
+    // An ImageData over the pixels, made anew when the program's memory
+    // has grown (which replaces its buffer).
+    imageOf: function (view) {
+      if (!view.image || view.image.data.buffer !== HEAPU8.buffer) {
+        view.image = new ImageData(
+            new Uint8ClampedArray(HEAPU8.buffer, view.pixels, view.width * view.height * 4),
+            view.width, view.height);
+      }
+      return view.image;
+    },
+
     finish: function () {
       var wake = kitWeb.wake;
       if (!wake) return;
@@ -90,20 +107,43 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(caption);
     kitWeb.typed = typed;
     kitWeb.typedSize = typedSize;
+    var picture = Module['picture'];
+    picture.width = width;
+    picture.height = height;
+    kitWeb.context = picture.getContext('2d', {alpha: false});
+    kitWeb.picture = {pixels: pixels, width: width, height: height, image: null};
     var canvas = Module['canvas'];
-    canvas.width = width;
-    canvas.height = height;
-    kitWeb.context = canvas.getContext('2d', {alpha: false});
-    kitWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
-                                 width, height);
+    kitWeb.screen = canvas.getContext('2d', {alpha: false});
     kitWeb.channel = new MessageChannel();
     kitWeb.channel.port1.onmessage = kitWeb.step;
     canvas.addEventListener('keydown', kitWeb.onKey);
+    // The page tells the drawing area now and whenever it changes.
+    Module['fitTo'] = function (areaWidth, areaHeight, wholeOnly) {
+      _kitWebResize(areaWidth, areaHeight, wholeOnly ? 1 : 0);
+    };
+    if (Module['fit']) Module['fit']();
   },
 
   kitWebPresent__deps: ['$kitWeb'],
   kitWebPresent: function (left, top, width, height) {
-    kitWeb.context.putImageData(kitWeb.image, 0, 0, left, top, width, height);
+    kitWeb.context.putImageData(kitWeb.imageOf(kitWeb.picture), 0, 0, left, top, width, height);
+  },
+
+  // The visible canvas's backing store is the drawing area in device
+  // pixels; the page sizes it in CSS pixels and puts its bar below the
+  // picture (Module.place).
+  kitWebScreen__deps: ['$kitWeb'],
+  kitWebScreen: function (pixels, width, height, left, top, pictureWidth, pictureHeight) {
+    var canvas = Module['canvas'];
+    canvas.width = width;
+    canvas.height = height;
+    kitWeb.shown = {pixels: pixels, width: width, height: height, image: null};
+    if (Module['place']) Module['place'](left, top, pictureWidth, pictureHeight);
+  },
+
+  kitWebShow__deps: ['$kitWeb'],
+  kitWebShow: function (left, top, width, height) {
+    kitWeb.screen.putImageData(kitWeb.imageOf(kitWeb.shown), 0, 0, left, top, width, height);
   },
 
   kitWebWait__deps: ['$kitWeb', '$Asyncify'],

@@ -87,7 +87,8 @@ export async function launch() {
 
 // A new tab on the page. Before the page's own scripts run, Date.now is
 // pinned to `time` seconds when given (the game seeds rand from it), and
-// every present (every putImageData on the game's canvas) leaves its time
+// every present (every putImageData on the game's 640 x 480 picture, the
+// kit's own image that the visible canvas shows scaled) leaves its time
 // in window.quorvelPresentTimes and, unless `hashes` is false, the hash of
 // the whole canvas in colour numbers (FNV-1a, as the reference writes it;
 // 255 for a colour outside the table) in window.quorvelPresents. Console
@@ -110,7 +111,7 @@ export async function openPage(browser, url, {time, width = 800, height = 600, h
     window.quorvelPresentTimes = [];
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       put.apply(this, args);
-      if (this.canvas.id !== 'screen') return;
+      if (this.canvas.id !== 'picture') return;
       window.quorvelPresentTimes.push(performance.now());
       if (!hashes) {
         window.quorvelPresents.push('');
@@ -137,10 +138,10 @@ export async function waitForPresents(page, n, timeout = 120000) {
   await page.waitForFunction((k) => window.quorvelPresents.length >= k, {polling: 10, timeout}, n);
 }
 
-// The game's canvas as RGBA bytes.
+// The game's 640 x 480 picture as RGBA bytes.
 export async function readCanvas(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = document.getElementById('picture');
     const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let s = '';
     for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));

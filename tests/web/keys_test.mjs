@@ -77,6 +77,9 @@ test('keys that type nothing answer nothing; the keys the game takes stay in the
   // the space bar does not scroll the page.
   await typeCharacter(page, 'é');
   await waitForPresents(page, START.presents + 2, 10000);
+  // The picture always fits the window, so the page is made taller than
+  // the window here, for the space bar to have something to scroll.
+  await page.evaluate(() => { document.body.style.height = `${3 * innerHeight}px`; });
   assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight), true);
   await page.keyboard.press('Space');
   await sleep(300);

@@ -1,11 +1,16 @@
-// The page around the game: the canvas at the largest whole-number scale
-// that fits the window, every game pixel an exact block; the focus on the
-// game after a click and around fullscreen; one line instead of the game
-// where the browser cannot run it.
+// The page around the game: the canvas filling the window by the kit's
+// scaling rule in device pixels, at a whole number every game pixel an
+// exact block, at a fraction every pixel the game's colour or a mix of the
+// colours it covers; the focus on the game after a click and around
+// fullscreen; one line instead of the game where the browser cannot run it.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {launch, openPage, serve, waitForPresents} from './browser.mjs';
+import {HEIGHT, WIDTH, launch, openPage, readCanvas, reference, serve, toRgba,
+        waitForPresents} from './browser.mjs';
+
+const TIME = 1734000025;
+const [TITLE] = (await reference(TIME, 'x')).waits;
 
 const server = await serve();
 const {browser, close} = await launch();
@@ -25,50 +30,149 @@ const canvasBox = (page) => page.evaluate(() => {
   return {left: r.left, top: r.top, width: r.width, height: r.height};
 });
 
-test('the canvas is shown at the largest whole scale that fits, in exact blocks', async () => {
+// The page's pixels as the screen shows them: a screenshot of the whole
+// viewport in device pixels, as RGBA.
+async function screenPixels(page) {
+  const png = await page.screenshot({encoding: 'base64'});
+  const shot = await page.evaluate(async (png) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+    return {width: bitmap.width, height: bitmap.height, data: btoa(s)};
+  }, png);
+  return {width: shot.width, height: shot.height, data: new Uint8Array(Buffer.from(shot.data, 'base64'))};
+}
+
+// How the screen differs from the game's picture (RGBA) fitted
+// into {left, top, width, height} device pixels: black beside and above it;
+// inside, each pixel's footprint on the picture decides. Where every game
+// pixel it covers has one colour, the screen pixel has exactly that colour
+// (every cell's centre among them, and an edge blends over one pixel at
+// most); elsewhere each channel is the mix of the colours it covers, by the
+// share each covers, to within two levels.
+function fitDifferences(screen, picture, fit) {
+  const sx = WIDTH / fit.width, sy = HEIGHT / fit.height;
+  let wrong = 0;
+  let first = '';
+  for (let y = 0; y < fit.top + fit.height; ++y) {
+    for (let x = 0; x < screen.width; ++x) {
+      const p = screen.data.subarray((y * screen.width + x) * 4);
+      let want = [0, 0, 0];
+      let uniform = true;
+      if (x >= fit.left && x < fit.left + fit.width && y >= fit.top) {
+        const x0 = (x - fit.left) * sx, y0 = (y - fit.top) * sy;
+        let one = -1;
+        const mix = [0, 0, 0];
+        for (let gy = Math.floor(y0); gy < y0 + sy && gy < HEIGHT; ++gy) {
+          const h = Math.min(gy + 1, y0 + sy) - Math.max(gy, y0);
+          for (let gx = Math.floor(x0); gx < x0 + sx && gx < WIDTH; ++gx) {
+            const w = Math.min(gx + 1, x0 + sx) - Math.max(gx, x0);
+            if (w * h < 1e-9) continue;
+            const i = (gy * WIDTH + gx) * 4;
+            if (one < 0) one = i;
+            for (let k = 0; k < 3; ++k) {
+              if (picture[i + k] !== picture[one + k]) uniform = false;
+              mix[k] += w * h / (sx * sy) * picture[i + k];
+            }
+          }
+        }
+        want = uniform ? Array.from(picture.subarray(one, one + 3)) : mix;
+      }
+      const right = [0, 1, 2].every((k) => (uniform ? p[k] === want[k]
+                                                    : Math.abs(p[k] - want[k]) <= 2));
+      if (!right && !wrong++) first = `(${x}, ${y}) is ${p.slice(0, 3)}, wanted ${want}`;
+    }
+  }
+  return {wrong, first};
+}
+
+test('the picture is shown at the scale the rule gives, in exact blocks at whole numbers', async () => {
   const {page, errors} = await openPage(browser, server.url, {hashes: false});
   await waitForPresents(page, 2, 10000);
   assert.equal(await page.evaluate(
       () => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
-  for (const {width, height, scale} of [
-           {width: 500, height: 360, scale: 1},    // too small even for 640 x 480
-           {width: 1300, height: 1100, scale: 2},
-           {width: 2000, height: 1600, scale: 3},  // scale 3 fits, 4 does not
-           {width: 1920, height: 1460, scale: 2},  // 3 would leave no room for the bar
+  for (const {width, height, fit} of [
+           // smaller than 640 x 480: 2 / 3
+           {width: 500, height: 360, fit: {left: 37, top: 0, width: 426, height: 320}},
+           {width: 1300, height: 1100, fit: {left: 10, top: 50, width: 1280, height: 960}},
+           // 3 fits, 4 does not
+           {width: 2000, height: 1600, fit: {left: 40, top: 60, width: 1920, height: 1440}},
+           // 3 would leave no room for the bar: 1420 / 480
+           {width: 1920, height: 1460, fit: {left: 13, top: 0, width: 1893, height: 1420}},
        ]) {
     await resize(page, width, height);
-    const box = await canvasBox(page);
     const what = `${width} x ${height}`;
-    assert.deepEqual([box.width, box.height], [640 * scale, 480 * scale], what);
-    if (scale > 1) assert.equal(box.left, (width - box.width) / 2, `${what}: not centred`);
+    // The canvas is the drawing area, the window less the bar.
+    assert.deepEqual(await canvasBox(page), {left: 0, top: 0, width, height: height - 40}, what);
+    const screen = await screenPixels(page);
+    const {wrong, first} = fitDifferences(screen, await readCanvas(page), fit);
+    assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ; first ${first}`);
   }
-
-  // At scale 3 the screenshot of the canvas is the canvas in 3 x 3 blocks.
-  await resize(page, 2000, 1600);
-  const box = await canvasBox(page);
-  const shot = await page.screenshot({encoding: 'base64', clip: {x: box.left, y: box.top,
-                                                                  width: box.width,
-                                                                  height: box.height}});
-  const wrong = await page.evaluate(async (png) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
-    const shown = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    shown.drawImage(bitmap, 0, 0);
-    const s = shown.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const game = document.getElementById('screen');
-    const g = game.getContext('2d').getImageData(0, 0, game.width, game.height).data;
-    let bad = 0;
-    for (let y = 0; y < bitmap.height; ++y) {
-      for (let x = 0; x < bitmap.width; ++x) {
-        const i = (y * bitmap.width + x) * 4;
-        const j = (Math.floor(y / 3) * game.width + Math.floor(x / 3)) * 4;
-        if (s[i] !== g[j] || s[i + 1] !== g[j + 1] || s[i + 2] !== g[j + 2]) ++bad;
-      }
-    }
-    return bad;
-  }, shot);
-  assert.equal(wrong, 0, 'screen pixels differ from their game pixel');
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('the picture fills laptop, desktop and phone screens sharply in device pixels', async () => {
+  for (const {what, viewport, fit, query = ''} of [
+           {what: 'a laptop, 1366 x 768', viewport: {width: 1366, height: 768},
+            fit: {left: 198, top: 0, width: 970, height: 728}},
+           {what: 'a full HD desktop at 125 %',
+            viewport: {width: 1536, height: 864, deviceScaleFactor: 1.25},
+            fit: {left: 320, top: 35, width: 1280, height: 960}},
+           {what: 'a phone upright',
+            viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                       hasTouch: true},
+            fit: {left: 0, top: 767, width: 1170, height: 877}},
+           {what: 'a phone on its side',
+            viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
+                       hasTouch: true},
+            fit: {left: 626, top: 45, width: 1280, height: 960}},
+           {what: 'a laptop asking for whole numbers', viewport: {width: 1366, height: 768},
+            fit: {left: 363, top: 124, width: 640, height: 480}, query: '?integer'},
+       ]) {
+    const {page, errors} = await openPage(browser, server.url + query, {
+      time: TIME, hashes: false, prepare: (p) => p.setViewport(viewport)});
+    await waitForPresents(page, TITLE.presents, 10000);
+    // The last present on the screen, two frames on.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const ratio = viewport.deviceScaleFactor ?? 1;
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const r = canvas.getBoundingClientRect();
+      const root = document.documentElement;
+      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: canvas.width,
+              height: canvas.height, innerWidth, innerHeight, scrollWidth: root.scrollWidth,
+              scrollHeight: root.scrollHeight, ratio: devicePixelRatio};
+    });
+    assert.equal(shown.ratio, ratio, what);
+    assert.ok(shown.left >= 0 && shown.top >= 0 && shown.right <= shown.innerWidth &&
+              shown.bottom <= shown.innerHeight, `${what}: the canvas leaves the viewport`);
+    assert.ok(shown.scrollWidth <= shown.innerWidth && shown.scrollHeight <= shown.innerHeight,
+              `${what}: the page scrolls`);
+    // The canvas is the drawing area, one pixel of its backing store for
+    // each pixel of the screen.
+    const area = {width: viewport.width * ratio, height: (viewport.height - 40) * ratio};
+    assert.deepEqual([shown.width, shown.height], [area.width, area.height], what);
+    assert.ok(Math.abs((shown.right - shown.left) * ratio - area.width) < 0.01 &&
+              Math.abs((shown.bottom - shown.top) * ratio - area.height) < 0.01,
+              `${what}: the canvas is ${shown.right - shown.left} CSS pixels wide`);
+    const screen = await screenPixels(page);
+    assert.equal(screen.width, Math.round(viewport.width * ratio), what);
+    const {wrong, first} = fitDifferences(screen, toRgba(TITLE.picture), fit);
+    assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ; first ${first}`);
+    // The bar lies just below the picture, inside the window.
+    const bar = await page.evaluate(() => {
+      const r = document.getElementById('bar').getBoundingClientRect();
+      return {top: r.top, bottom: r.bottom};
+    });
+    assert.ok(Math.abs(bar.top - (fit.top + fit.height) / ratio) < 0.05 &&
+              bar.bottom <= shown.innerHeight, `${what}: the bar at ${bar.top}-${bar.bottom}`);
+    assert.deepEqual(errors, [], what);
+    await page.close();
+  }
 });
 
 test('the game has the focus at load, after a click and around fullscreen', async () => {
