@@ -1,12 +1,14 @@
 // The window backend on a private Xvfb with openbox: one full present of the
 // canvas, how far delay(10) overruns, the CPU the process uses while getch
 // waits and while a delay stands still with the window minimised, and its
-// peak resident memory. With QUORVEL_BENCH_SCREEN=WIDTHxHEIGHT (1920x1080,
-// 3840x2160) the screen has that size and the window is made fullscreen
-// first, so every figure is at that scale.
+// peak resident memory; and the kit's scaled copy alone at several scales.
+// With QUORVEL_BENCH_SCREEN=WIDTHxHEIGHT (1366x768 for 1.6, 1920x1080,
+// 2560x1440, 3840x2160) the screen has that size and the window is made
+// fullscreen first, so every window figure is at that scale.
 #include "bench/percentile.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
+#include "graphics/scale.h"
 #include "support/x_session.h"
 
 #include <benchmark/benchmark.h>
@@ -108,6 +110,58 @@ void BM_FullRepaintThroughDelay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullRepaintThroughDelay)->Unit(benchmark::kMicrosecond);
+
+// The colour strips with a star of lines from top to bottom and a line of
+// text over them: no two rows alike, so at a fraction no output row is a
+// copy of another and every edge blends.
+void drawBusyPicture() {
+    drawColourStrips();
+    setcolor(WHITE);
+    for (int i = 0; i < 32; ++i) line(320, 240, i * 20, i % 2 ? 0 : 479);
+    outtextxy(100, 200, "Game Over. Play again? (Y/N)");
+}
+
+// A full present of the busy picture.
+void BM_PresentBusyCanvas(benchmark::State& state) {
+    session();
+    drawBusyPicture();
+    kbhit();
+    const kit::Rect all{0, 0, kit::WIDTH, kit::HEIGHT};
+    for (auto _ : state) kit::platformPresent(all);
+}
+BENCHMARK(BM_PresentBusyCanvas)->Unit(benchmark::kMicrosecond);
+
+// The kit's scaled copy of the whole busy picture alone, into memory the
+// size of a drawing area (no X server): the game's own share of a full
+// repaint at each scale.
+void BM_ScaledCopy(benchmark::State& state) {
+    session();
+    drawBusyPicture();
+    kbhit();
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const kit::Placement at = kit::placePicture(width, height);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    const kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(pixels.data()), width, height,
+                              width * 4, 4};
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = static_cast<std::uint32_t>(kit::PALETTE[i].r << 16 | kit::PALETTE[i].g << 8 |
+                                                kit::PALETTE[i].b);
+    const kit::Rect all{0, 0, kit::WIDTH, kit::HEIGHT};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kit::copyScaled(kit::canvas, all, at, colours, to));
+        benchmark::ClobberMemory();
+    }
+    state.counters["scale"] = static_cast<double>(at.num) / at.den;
+}
+BENCHMARK(BM_ScaledCopy)
+    ->Args({640, 480})
+    ->Args({500, 400})
+    ->Args({1366, 768})
+    ->Args({1600, 900})
+    ->Args({1920, 1080})
+    ->Args({2560, 1440})
+    ->Unit(benchmark::kMicrosecond);
 
 // Each call's time beyond its 10 ms; the counters give the spread per call.
 void BM_Delay10Overrun(benchmark::State& state) {

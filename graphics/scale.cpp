@@ -112,61 +112,162 @@ Rect copyWhole(const Canvas& from, const Rect& dst, const Placement& at,
 // 0.8 of it), so its picture is under 5 x 640 pixels wide.
 constexpr int MAX_FRACTION_WIDTH = 5 * WIDTH;
 
+// The colour channels of the sixteen colours one by one, for the blends.
+struct Levels {
+    int channels = 0;
+    int shift[4] = {};
+    std::uint32_t mask[4] = {};
+    int level[4][16] = {};
+};
+
+Levels levelsOf(const std::uint32_t colours[16], const std::uint32_t masks[4]) {
+    Levels l;
+    for (int m = 0; m < 4; ++m) {
+        if (masks[m] == 0) continue;
+        const int k = l.channels++;
+        l.shift[k] = std::countr_zero(masks[m]);
+        l.mask[k] = masks[m];
+        for (int i = 0; i < 16; ++i)
+            l.level[k][i] = static_cast<int>((colours[i] & masks[m]) >> l.shift[k]);
+    }
+    return l;
+}
+
+// Sums of shares times levels back to a pixel value; `bits` is 8 for
+// shares in 256ths, 16 for 65536ths.
+std::uint32_t valueOf(const Levels& l, const long long sum[4], int bits) {
+    std::uint32_t value = 0;
+    for (int k = 0; k < l.channels; ++k)
+        value |= static_cast<std::uint32_t>((sum[k] + (1LL << (bits - 1))) >> bits) << l.shift[k] &
+                 l.mask[k];
+    return value;
+}
+
+// One output row from a single canvas row (the row's footprint lies in one
+// canvas row, or in rows that are alike over the columns it needs).
+void fractionRow(const std::uint8_t* row, const Taps* columns, int count,
+                 const std::uint32_t colours[16], const Levels& l, std::uint8_t* out, int bpp) {
+    for (int x = 0; x < count; ++x, out += bpp) {
+        const Taps& cols = columns[x];
+        const std::uint8_t* from = row + cols.first;
+        const int first = from[0] & 15;
+        bool uniform = true;
+        for (int c = 1; c < cols.count; ++c) uniform = uniform && (from[c] & 15) == first;
+        if (uniform) {
+            if (bpp == 4)
+                std::memcpy(out, &colours[first], 4);
+            else
+                store(out, colours[first], bpp);
+            continue;
+        }
+        long long sum[4] = {};
+        for (int c = 0; c < cols.count; ++c)
+            for (int k = 0; k < l.channels; ++k)
+                sum[k] += cols.weight[c] * l.level[k][from[c] & 15];
+        store(out, valueOf(l, sum, 8), bpp);
+    }
+}
+
+// One output row whose footprint spans canvas rows that differ.
+void fractionRows(const Canvas& from, const Taps& rows, const Taps* columns, int count,
+                  const std::uint32_t colours[16], const Levels& l, std::uint8_t* out, int bpp) {
+    for (int x = 0; x < count; ++x, out += bpp) {
+        const Taps& cols = columns[x];
+        const int first = from.pixels[rows.first][cols.first] & 15;
+        bool uniform = true;
+        for (int r = 0; r < rows.count && uniform; ++r) {
+            const std::uint8_t* row = &from.pixels[rows.first + r][cols.first];
+            for (int c = 0; c < cols.count; ++c) uniform = uniform && (row[c] & 15) == first;
+        }
+        if (uniform) {
+            store(out, colours[first], bpp);
+            continue;
+        }
+        // The shares multiply to 65536ths of the pixel.
+        long long sum[4] = {};
+        for (int r = 0; r < rows.count; ++r) {
+            const std::uint8_t* row = &from.pixels[rows.first + r][cols.first];
+            for (int c = 0; c < cols.count; ++c) {
+                const int w = rows.weight[r] * cols.weight[c];
+                for (int k = 0; k < l.channels; ++k) sum[k] += w * l.level[k][row[c] & 15];
+            }
+        }
+        store(out, valueOf(l, sum, 16), bpp);
+    }
+}
+
+// The same for the common case of a scale of 1 or more: two canvas rows,
+// the top one with `share` 256ths, and each column one or two canvas pixels.
+void fractionTwoRows(const std::uint8_t* top, const std::uint8_t* bottom, int share,
+                     const Taps* columns, int count, const std::uint32_t colours[16],
+                     const Levels& l, std::uint8_t* out, int bpp) {
+    for (int x = 0; x < count; ++x, out += bpp) {
+        const Taps& cols = columns[x];
+        const int c = cols.first;
+        const int a = top[c] & 15, b = bottom[c] & 15;
+        long long sum[4] = {};
+        int bits = 8;
+        if (cols.count == 1) {
+            if (a == b) {
+                store(out, colours[a], bpp);
+                continue;
+            }
+            for (int k = 0; k < l.channels; ++k)
+                sum[k] = share * l.level[k][a] + (256 - share) * l.level[k][b];
+        } else {
+            const int a2 = top[c + 1] & 15, b2 = bottom[c + 1] & 15;
+            if (a == b && a == a2 && a == b2) {
+                store(out, colours[a], bpp);
+                continue;
+            }
+            const int left = cols.weight[0], right = cols.weight[1];
+            for (int k = 0; k < l.channels; ++k)
+                sum[k] = share * (left * l.level[k][a] + right * l.level[k][a2]) +
+                         (256 - share) * (left * l.level[k][b] + right * l.level[k][b2]);
+            bits = 16;
+        }
+        store(out, valueOf(l, sum, bits), bpp);
+    }
+}
+
 Rect copyFraction(const Canvas& from, const Rect& dst, const Placement& at,
                   const std::uint32_t colours[16], const PixelBuffer& to) {
     // The columns' taps once for the whole copy, the rows' as they come.
     static Taps columns[MAX_FRACTION_WIDTH];
-    for (int x = dst.left; x < dst.right; ++x)
-        columns[x - dst.left] = tapsOf(x - at.left, WIDTH, at.width);
-    // Each channel of the sixteen colours on its own, for the blends.
-    int channels = 0;
-    int shift[4];
-    std::uint32_t mask[4];
-    int level[4][16];
-    for (std::uint32_t m : to.masks) {
-        if (m == 0) continue;
-        shift[channels] = std::countr_zero(m);
-        mask[channels] = m;
-        for (int i = 0; i < 16; ++i)
-            level[channels][i] = static_cast<int>((colours[i] & m) >> shift[channels]);
-        ++channels;
-    }
+    const int count = dst.right - dst.left;
+    for (int x = 0; x < count; ++x) columns[x] = tapsOf(dst.left + x - at.left, WIDTH, at.width);
+    // The canvas columns the copy reads.
+    const int firstColumn = columns[0].first;
+    const std::size_t span =
+        static_cast<std::size_t>(columns[count - 1].first + columns[count - 1].count - firstColumn);
+    const Levels levels = levelsOf(colours, to.masks);
     const int bpp = to.bytesPerPixel;
+    const std::size_t rowBytes = static_cast<std::size_t>(count) * bpp;
+    // The canvas row the last single-row output row came from, and that
+    // row: an output row from a row alike over the columns read is a copy of
+    // it (a picture's rows repeat: a cell row's canvas rows are mostly alike).
+    const std::uint8_t* lastRow = nullptr;
+    const std::uint8_t* lastOut = nullptr;
     for (int y = dst.top; y < dst.bottom; ++y) {
         const Taps rows = tapsOf(y - at.top, HEIGHT, at.height);
         std::uint8_t* out = to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch +
                             static_cast<std::ptrdiff_t>(dst.left) * bpp;
-        for (int x = dst.left; x < dst.right; ++x, out += bpp) {
-            const Taps& cols = columns[x - dst.left];
-            const int firstIndex = from.pixels[rows.first][cols.first] & 15;
-            bool uniform = true;
-            for (int r = 0; r < rows.count && uniform; ++r) {
-                const std::uint8_t* row = &from.pixels[rows.first + r][cols.first];
-                for (int c = 0; c < cols.count; ++c) {
-                    if ((row[c] & 15) != firstIndex) {
-                        uniform = false;
-                        break;
-                    }
-                }
-            }
-            if (uniform) {
-                store(out, colours[firstIndex], bpp);
-                continue;
-            }
-            // The shares multiply to 65536ths of the pixel.
-            long long sum[4] = {};
-            for (int r = 0; r < rows.count; ++r) {
-                const std::uint8_t* row = &from.pixels[rows.first + r][cols.first];
-                for (int c = 0; c < cols.count; ++c) {
-                    const int w = rows.weight[r] * cols.weight[c];
-                    const int index = row[c] & 15;
-                    for (int k = 0; k < channels; ++k) sum[k] += w * level[k][index];
-                }
-            }
-            std::uint32_t value = 0;
-            for (int k = 0; k < channels; ++k)
-                value |= static_cast<std::uint32_t>((sum[k] + 32768) >> 16) << shift[k] & mask[k];
-            store(out, value, bpp);
+        const std::uint8_t* row = from.pixels[rows.first];
+        bool alike = true;
+        for (int r = 1; r < rows.count && alike; ++r)
+            alike = std::memcmp(row + firstColumn, from.pixels[rows.first + r] + firstColumn,
+                                span) == 0;
+        if (!alike && rows.count == 2 && at.num >= at.den) {
+            fractionTwoRows(row, from.pixels[rows.first + 1], rows.weight[0], columns, count,
+                            colours, levels, out, bpp);
+        } else if (!alike) {
+            fractionRows(from, rows, columns, count, colours, levels, out, bpp);
+        } else if (lastRow && std::memcmp(lastRow + firstColumn, row + firstColumn, span) == 0) {
+            std::memcpy(out, lastOut, rowBytes);
+        } else {
+            fractionRow(row, columns, count, colours, levels, out, bpp);
+            lastRow = row;
+            lastOut = out;
         }
     }
     return dst;
