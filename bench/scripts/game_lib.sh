@@ -2,7 +2,7 @@
 # private Xvfb, a pixel probe on its screen, and CPU and memory readings
 # from /proc. The screen is 640 x 480, so the game window, placed at the
 # top-left corner, covers it exactly and a dump of the root shows the game.
-# With SCREEN=WIDTHxHEIGHT (1920x1080, 3840x2160) the screen has that size
+# With SCREEN=WIDTHxHEIGHT (1366x768, 1920x1080, 3840x2160) the screen has that size
 # and openbox runs on it, and fullscreen_game makes the game fullscreen;
 # canvas_point maps a canvas pixel to the screen pixel showing it.
 
@@ -10,6 +10,8 @@ XVFB_PID=""
 WM_PID=""
 XWD_FILE=""
 SCALE=1
+PICTURE_WIDTH=640
+PICTURE_HEIGHT=480
 LEFT=0
 TOP=0
 
@@ -46,7 +48,9 @@ start_xvfb() {
 }
 
 # Types F11 into the game's window and waits until it covers the screen;
-# sets SCALE, LEFT and TOP for canvas_point.
+# sets SCALE, the picture's size and LEFT and TOP for canvas_point, by the
+# kit's rule (graphics/scale.h): the fit f = num / den, the whole number N
+# when N >= 1 and N >= 0.8 f, else f itself.
 fullscreen_game() {
   local w h win
   w=${SCREEN%x*}
@@ -57,14 +61,20 @@ fullscreen_game() {
     xwininfo -id "$win" | grep -q "Width: $w" && break
     sleep 0.02
   done
-  SCALE=$((w / 640 < h / 480 ? w / 640 : h / 480))
-  LEFT=$(((w - 640 * SCALE) / 2))
-  TOP=$(((h - 480 * SCALE) / 2))
+  local num den n
+  if ((w * 480 <= h * 640)); then num=$w den=640; else num=$h den=480; fi
+  n=$((num / den))
+  if ((n >= 1 && 5 * n * den >= 4 * num)); then num=$n den=1; fi
+  SCALE="$num/$den"
+  PICTURE_WIDTH=$((640 * num / den))
+  PICTURE_HEIGHT=$((480 * num / den))
+  LEFT=$(((w - PICTURE_WIDTH) / 2))
+  TOP=$(((h - PICTURE_HEIGHT) / 2))
 }
 
-# The screen point that shows canvas pixel ($1, $2), as "x y".
+# The screen point at the centre of canvas pixel ($1, $2), as "x y".
 canvas_point() {
-  echo "$((LEFT + $1 * SCALE)) $((TOP + $2 * SCALE))"
+  echo "$((LEFT + (2 * $1 + 1) * PICTURE_WIDTH / 1280)) $((TOP + (2 * $2 + 1) * PICTURE_HEIGHT / 960))"
 }
 
 stop_xvfb() {
