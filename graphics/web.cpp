@@ -48,8 +48,8 @@ void kitWebPresent(int left, int top, int width, int height);
 // Gives the visible canvas its size in device pixels, its pixels at
 // `pixels`, and tells the page where the picture lies in it; then shows a
 // region of them.
-void kitWebScreen(std::uint32_t* pixels, int width, int height, int left, int top,
-                  int pictureWidth, int pictureHeight);
+void kitWebScreen(std::uint32_t* pixels, int width, int height, int left, int top, int pictureWidth,
+                  int pictureHeight);
 void kitWebShow(int left, int top, int width, int height);
 // Sleeps until performance.now() reaches deadlineMs (Infinity: no
 // deadline) or, when untilKey is set, a key is queued.
