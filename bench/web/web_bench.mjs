@@ -1,6 +1,7 @@
 // The browser figures, in headless Chromium from a loopback server: the
 // page's load to the title on the canvas, the turn period's excess over the
-// delay at 10 and 160 ms (bench/web/pace.cpp), the browser's CPU while the
+// delay at 10 and 160 ms (bench/web/pace.cpp), also on a phone's screen
+// with the turns that got no frame of their own, the browser's CPU while the
 // game waits at a prompt, and the size of the .wasm and .js. Run through
 // bench/web/web_bench.sh, which builds what it measures.
 //
@@ -42,8 +43,31 @@ async function loadToTitle(browser, url) {
              `max ${ms(Math.max(...frames))}`]);
 }
 
-async function pace(browser, url) {
-  const {page} = await openPage(browser, url, {hashes: false});
+// The pace page's turns; with `viewport` (a phone) on that screen, where
+// the turns at 160 ms are also checked for dropped ones: a turn's present
+// that gets no animation frame of its own, the next present coming before
+// the first frame after it.
+async function pace(browser, url, {viewport, where = ''} = {}) {
+  const prepare = async (page) => {
+    if (viewport) await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(() => {
+      window.quorvelFrames = [];
+      const frame = (t) => {
+        window.quorvelFrames.push(t);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+      // When each report line was printed: the turns at 160 ms lie between
+      // the first two.
+      window.quorvelReports = [];
+      const log = console.log;
+      console.log = (...args) => {
+        if (String(args[0]).startsWith('{"bench"')) window.quorvelReports.push(performance.now());
+        log.apply(console, args);
+      };
+    });
+  };
+  const {page} = await openPage(browser, url, {hashes: false, prepare: viewport ? prepare : null});
   const lines = [];
   page.on('console', (m) => {
     if (m.text().startsWith('{"bench"')) lines.push(JSON.parse(m.text()));
@@ -52,11 +76,24 @@ async function pace(browser, url) {
                              {timeout: 600000, polling: 1000});
   for (const p of lines) {
     const what = p.bench === 'pace' ? `Turn period excess at a delay of ${p.delay_ms} ms, ` +
-                                          `${p.turns} steered turns`
-                                    : `delay(${p.delay_ms}) alone, excess over ${p.turns} calls`;
+                                          `${p.turns} steered turns${where}`
+                                    : `delay(${p.delay_ms}) alone, excess over ${p.turns} calls${where}`;
     rows.push([what,
                ms(p.excess_median_us / 1000),
                `p99 ${ms(p.excess_p99_us / 1000)}, max ${ms(p.excess_max_us / 1000)}`]);
+  }
+  if (viewport) {
+    const {presents, frames, reports} = await page.evaluate(() => ({
+      presents: window.quorvelPresentTimes, frames: window.quorvelFrames,
+      reports: window.quorvelReports}));
+    const turns = presents.filter((t) => t > reports[0] && t < reports[1]);
+    let dropped = 0;
+    for (let i = 0; i + 1 < turns.length; ++i) {
+      const shown = frames.find((f) => f > turns[i]);
+      if (shown === undefined || turns[i + 1] < shown) ++dropped;
+    }
+    rows.push([`Dropped turns at 160 ms${where}`, `${dropped}`,
+               `of ${turns.length} presents, ${frames.length} animation frames in all`]);
   }
   await page.close();
 }
@@ -173,6 +210,9 @@ try {
   const {browser, close} = await launch();
   await loadToTitle(browser, game.url);
   await pace(browser, bench.url);
+  await pace(browser, bench.url, {
+    viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+    where: ', phone 390 x 844 at ratio 3'});
   await close();
   size();
 } finally {
