@@ -1,13 +1,15 @@
 // What the browser tests share: the page served from loopback, Debian's
-// Chromium driven by puppeteer-core, the game's colour table, canvases read
-// back from the page, the reference runs of the same game, and pictures
-// kept when they differ.
+// Chromium (or Firefox ESR) driven by puppeteer-core, the game's colour
+// table, canvases read back from the page, screenshots checked against the
+// picture fitted by the scaling rule, the reference runs of the same game,
+// and pictures kept when they differ.
 //
 // Set by CTest (tests/web/CMakeLists.txt):
 //   QUORVEL_WEB_DIR       the browser build: index.html, quorvel.js, .wasm
 //   QUORVEL_REFERENCE_JS  the reference runner (tests/web/reference.cpp)
 //   QUORVEL_NODE_MODULES  where npm put puppeteer-core
 //   QUORVEL_CHROMIUM      the browser (default: chromium on PATH)
+//   QUORVEL_FIREFOX       Firefox for firefox_test.mjs (default: firefox-esr)
 //   QUORVEL_SNAPSHOT_DIR  where differing pictures are kept (optional)
 import assert from 'node:assert/strict';
 import {execFile, spawn} from 'node:child_process';
@@ -62,9 +64,24 @@ export async function serve(dir = env('QUORVEL_WEB_DIR')) {
   return {url, close: () => server.kill()};
 }
 
+// Debian's Firefox ESR, headless, driven over WebDriver BiDi in a profile
+// puppeteer makes for it.
+async function launchFirefox() {
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.QUORVEL_FIREFOX || findOnPath('firefox-esr'),
+    headless: true,
+    defaultViewport: null,
+    protocolTimeout: 120000,
+  });
+  return {browser, close: () => browser.close()};
+}
+
 // Debian's Chromium, headless, in a profile of its own. It runs without its
-// sandbox only as root, where Chromium refuses to start with it.
-export async function launch() {
+// sandbox only as root, where Chromium refuses to start with it. With
+// 'firefox', Debian's Firefox ESR instead.
+export async function launch(engine = 'chromium') {
+  if (engine === 'firefox') return launchFirefox();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -148,6 +165,65 @@ export async function readCanvas(page) {
     return btoa(s);
   });
   return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+// The page's pixels as the screen shows them: a screenshot of the whole
+// viewport in device pixels, as RGBA.
+export async function screenPixels(page) {
+  const png = await page.screenshot({encoding: 'base64'});
+  const shot = await page.evaluate(async (png) => {
+    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+    return {width: bitmap.width, height: bitmap.height, data: btoa(s)};
+  }, png);
+  return {width: shot.width, height: shot.height, data: new Uint8Array(Buffer.from(shot.data, 'base64'))};
+}
+
+// How the screen differs from the game's picture (RGBA) fitted
+// into {left, top, width, height} device pixels: black beside and above it;
+// inside, each pixel's footprint on the picture decides. Where every game
+// pixel it covers has one colour, the screen pixel has exactly that colour
+// (every cell's centre among them, and an edge blends over one pixel at
+// most); elsewhere each channel is the mix of the colours it covers, by the
+// share each covers, to within two levels.
+export function fitDifferences(screen, picture, fit) {
+  const sx = WIDTH / fit.width, sy = HEIGHT / fit.height;
+  let wrong = 0;
+  let first = '';
+  for (let y = 0; y < fit.top + fit.height; ++y) {
+    for (let x = 0; x < screen.width; ++x) {
+      const p = screen.data.subarray((y * screen.width + x) * 4);
+      let want = [0, 0, 0];
+      let uniform = true;
+      if (x >= fit.left && x < fit.left + fit.width && y >= fit.top) {
+        const x0 = (x - fit.left) * sx, y0 = (y - fit.top) * sy;
+        let one = -1;
+        const mix = [0, 0, 0];
+        for (let gy = Math.floor(y0); gy < y0 + sy && gy < HEIGHT; ++gy) {
+          const h = Math.min(gy + 1, y0 + sy) - Math.max(gy, y0);
+          for (let gx = Math.floor(x0); gx < x0 + sx && gx < WIDTH; ++gx) {
+            const w = Math.min(gx + 1, x0 + sx) - Math.max(gx, x0);
+            if (w * h < 1e-9) continue;
+            const i = (gy * WIDTH + gx) * 4;
+            if (one < 0) one = i;
+            for (let k = 0; k < 3; ++k) {
+              if (picture[i + k] !== picture[one + k]) uniform = false;
+              mix[k] += w * h / (sx * sy) * picture[i + k];
+            }
+          }
+        }
+        want = uniform ? Array.from(picture.subarray(one, one + 3)) : mix;
+      }
+      const right = [0, 1, 2].every((k) => (uniform ? p[k] === want[k]
+                                                    : Math.abs(p[k] - want[k]) <= 2));
+      if (!right && !wrong++) first = `(${x}, ${y}) is ${p.slice(0, 3)}, wanted ${want}`;
+    }
+  }
+  return {wrong, first};
 }
 
 // Colour numbers (one byte a pixel) as RGBA in the table's colours.

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {HEIGHT, WIDTH, launch, openPage, readCanvas, reference, serve, toRgba,
+import {fitDifferences, launch, openPage, readCanvas, reference, screenPixels, serve, toRgba,
         waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
@@ -29,65 +29,6 @@ const canvasBox = (page) => page.evaluate(() => {
   const r = document.getElementById('screen').getBoundingClientRect();
   return {left: r.left, top: r.top, width: r.width, height: r.height};
 });
-
-// The page's pixels as the screen shows them: a screenshot of the whole
-// viewport in device pixels, as RGBA.
-async function screenPixels(page) {
-  const png = await page.screenshot({encoding: 'base64'});
-  const shot = await page.evaluate(async (png) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    c.drawImage(bitmap, 0, 0);
-    const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let s = '';
-    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
-    return {width: bitmap.width, height: bitmap.height, data: btoa(s)};
-  }, png);
-  return {width: shot.width, height: shot.height, data: new Uint8Array(Buffer.from(shot.data, 'base64'))};
-}
-
-// How the screen differs from the game's picture (RGBA) fitted
-// into {left, top, width, height} device pixels: black beside and above it;
-// inside, each pixel's footprint on the picture decides. Where every game
-// pixel it covers has one colour, the screen pixel has exactly that colour
-// (every cell's centre among them, and an edge blends over one pixel at
-// most); elsewhere each channel is the mix of the colours it covers, by the
-// share each covers, to within two levels.
-function fitDifferences(screen, picture, fit) {
-  const sx = WIDTH / fit.width, sy = HEIGHT / fit.height;
-  let wrong = 0;
-  let first = '';
-  for (let y = 0; y < fit.top + fit.height; ++y) {
-    for (let x = 0; x < screen.width; ++x) {
-      const p = screen.data.subarray((y * screen.width + x) * 4);
-      let want = [0, 0, 0];
-      let uniform = true;
-      if (x >= fit.left && x < fit.left + fit.width && y >= fit.top) {
-        const x0 = (x - fit.left) * sx, y0 = (y - fit.top) * sy;
-        let one = -1;
-        const mix = [0, 0, 0];
-        for (let gy = Math.floor(y0); gy < y0 + sy && gy < HEIGHT; ++gy) {
-          const h = Math.min(gy + 1, y0 + sy) - Math.max(gy, y0);
-          for (let gx = Math.floor(x0); gx < x0 + sx && gx < WIDTH; ++gx) {
-            const w = Math.min(gx + 1, x0 + sx) - Math.max(gx, x0);
-            if (w * h < 1e-9) continue;
-            const i = (gy * WIDTH + gx) * 4;
-            if (one < 0) one = i;
-            for (let k = 0; k < 3; ++k) {
-              if (picture[i + k] !== picture[one + k]) uniform = false;
-              mix[k] += w * h / (sx * sy) * picture[i + k];
-            }
-          }
-        }
-        want = uniform ? Array.from(picture.subarray(one, one + 3)) : mix;
-      }
-      const right = [0, 1, 2].every((k) => (uniform ? p[k] === want[k]
-                                                    : Math.abs(p[k] - want[k]) <= 2));
-      if (!right && !wrong++) first = `(${x}, ${y}) is ${p.slice(0, 3)}, wanted ${want}`;
-    }
-  }
-  return {wrong, first};
-}
 
 test('the picture is shown at the scale the rule gives, in exact blocks at whole numbers', async () => {
   const {page, errors} = await openPage(browser, server.url, {hashes: false});

@@ -1,0 +1,73 @@
+// The page in Debian's Firefox ESR, Gecko being the second of the engines
+// behind nearly every browser: the title pixel for pixel the reference's,
+// keys as in the window (a typed key answers, arrows do not), play goes on,
+// and the picture fitted into a laptop's and a phone's window.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import {assertCanvas, fitDifferences, launch, openPage, presentCount, reference, screenPixels,
+        serve, sleep, toRgba, waitForPresents} from './browser.mjs';
+
+const TIME = 1734000025;
+const [TITLE, START] = (await reference(TIME, 'xs')).waits;
+
+const server = await serve();
+const {browser, close} = await launch('firefox');
+test.after(async () => {
+  await close();
+  server.close();
+});
+
+test('the title, keys and play in Firefox as in the window', async () => {
+  const {page, errors} = await openPage(browser, server.url, {time: TIME});
+  await waitForPresents(page, TITLE.presents, 20000);
+  await assertCanvas(page, TITLE.picture, 'the title in Firefox');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // Arrows type nothing: the title stays.
+  for (const key of ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']) await page.keyboard.press(key);
+  await sleep(500);
+  assert.equal(await presentCount(page), TITLE.presents, 'an arrow answered the title');
+
+  // A typed key answers it, and 's' at the start prompt starts the play,
+  // which presents turn after turn by itself.
+  await page.keyboard.press('x');
+  await waitForPresents(page, START.presents, 10000);
+  await assertCanvas(page, START.picture, 'the start prompt in Firefox');
+  await page.keyboard.press('s');
+  await waitForPresents(page, START.presents + 20, 20000);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the picture fills a laptop and a phone window in device pixels', async () => {
+  for (const {what, viewport, fit} of [
+           {what: 'a laptop, 1366 x 768', viewport: {width: 1366, height: 768},
+            fit: {left: 198, top: 0, width: 970, height: 728}},
+           {what: 'a phone-sized window at ratio 3',
+            viewport: {width: 390, height: 844, deviceScaleFactor: 3},
+            fit: {left: 0, top: 767, width: 1170, height: 877}},
+       ]) {
+    const {page, errors} = await openPage(browser, server.url, {
+      time: TIME, hashes: false, prepare: (p) => p.setViewport(viewport)});
+    await waitForPresents(page, TITLE.presents, 20000);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const ratio = viewport.deviceScaleFactor ?? 1;
+    const shown = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const root = document.documentElement;
+      return {width: canvas.width, height: canvas.height, ratio: devicePixelRatio,
+              scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight, innerWidth,
+              innerHeight};
+    });
+    assert.equal(shown.ratio, ratio, what);
+    assert.deepEqual([shown.width, shown.height],
+                     [viewport.width * ratio, (viewport.height - 40) * ratio], what);
+    assert.ok(shown.scrollWidth <= shown.innerWidth && shown.scrollHeight <= shown.innerHeight,
+              `${what}: the page scrolls`);
+    const {wrong, first} = fitDifferences(await screenPixels(page), toRgba(TITLE.picture), fit);
+    assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ; first ${first}`);
+    assert.deepEqual(errors, [], what);
+    await page.close();
+  }
+});
