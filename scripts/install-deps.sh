@@ -3,8 +3,9 @@
 # otherwise through sudo. With --test it adds what the tests need (GoogleTest
 # and Google Benchmark, a virtual X server and a window manager, typing,
 # keyboard layout and screenshot tools, Debian's packaging checks,
-# clang-format for the format check, Firefox ESR for the browser test in a
-# second engine, and the browser set); with --web the browser set alone:
+# clang-format for the format check, Firefox ESR and WebKitGTK's WebDriver
+# (with its MiniBrowser) for the page in the other two engines, and the
+# browser set); with --web the browser set alone:
 # what scripts/web.sh needs; with --fuzz clang,
 # libFuzzer's runtime and the coverage tools: what scripts/fuzz.sh and
 # scripts/fuzz-coverage.sh need. Nothing missing: exits 0 and prints
@@ -35,7 +36,7 @@ case "${1:-}" in
     # which Debian 12 ships in devscripts.
     packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
                openbox x11-xkb-utils desktop-file-utils dpkg-dev file lintian appstream man-db
-               devscripts clang-format firefox-esr "${web_packages[@]}")
+               devscripts clang-format firefox-esr webkit2gtk-driver "${web_packages[@]}")
     ;;
   --web)
     packages+=("${web_packages[@]}")

@@ -1,0 +1,196 @@
+// The page in WebKitGTK, the engine of Safari and of every browser on an
+// iPhone: Debian's MiniBrowser on a private Xvfb, driven through
+// WebKitWebDriver by plain W3C WebDriver calls from Node's own fetch. The
+// title pixel for pixel the reference's, keys as in the window (a typed key
+// answers, arrows do not), play goes on, and the picture fitted into a
+// laptop's and a phone's window.
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import test from 'node:test';
+
+import {fitDifferences, reference, serve, sleep, toRgba, WIDTH, HEIGHT} from './browser.mjs';
+
+const TIME = 1734000025;
+const [TITLE] = (await reference(TIME, 'xs')).waits;
+const MINIBROWSER = process.env.QUORVEL_MINIBROWSER ||
+                    '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// A free display of QUORVEL_TEST_DISPLAYS (71-79 when unset) with Xvfb on it.
+async function startXvfb() {
+  const [first, last] = (process.env.QUORVEL_TEST_DISPLAYS || '71-79').split('-').map(Number);
+  for (let n = first; n <= last; ++n) {
+    if (fs.existsSync(`/tmp/.X11-unix/X${n}`) || fs.existsSync(`/tmp/.X${n}-lock`)) continue;
+    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+                       {stdio: 'ignore'});
+    for (let i = 0; i < 250 && !fs.existsSync(`/tmp/.X11-unix/X${n}`); ++i) await sleep(20);
+    if (xvfb.exitCode === null && fs.existsSync(`/tmp/.X11-unix/X${n}`)) {
+      return {display: `:${n}`, stop: () => xvfb.kill()};
+    }
+    xvfb.kill();
+  }
+  throw new Error(`no free display in ${first}-${last} for Xvfb`);
+}
+
+const freePort = () => new Promise((resolve) => {
+  const s = net.createServer().listen(0, '127.0.0.1', () => {
+    const {port} = s.address();
+    s.close(() => resolve(port));
+  });
+});
+
+// WebKitWebDriver on the display, and a WebDriver session of MiniBrowser.
+async function startBrowser(display) {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`],
+                       {stdio: 'ignore', env: {...process.env, DISPLAY: display}});
+  const base = `http://127.0.0.1:${port}`;
+  const call = async (method, path, body) => {
+    const r = await fetch(base + path, {method, headers: {'content-type': 'application/json'},
+                                        body: body === undefined ? undefined : JSON.stringify(body)});
+    const {value} = await r.json();
+    if (!r.ok) throw new Error(`${method} ${path}: ${value.error}: ${value.message}`);
+    return value;
+  };
+  for (let i = 0; ; ++i) {
+    try {
+      if ((await call('GET', '/status')).ready) break;
+    } catch (e) {
+      if (i > 250) throw e;
+    }
+    await sleep(20);
+  }
+  const {sessionId} = await call('POST', '/session', {capabilities: {alwaysMatch: {
+    browserName: 'MiniBrowser',
+    'webkitgtk:browserOptions': {binary: MINIBROWSER, args: ['--automation']}}}});
+  const session = (method, path, body) => call(method, `/session/${sessionId}${path}`, body);
+  return {
+    session,
+    run: (script, ...args) => session('POST', '/execute/sync', {script, args}),
+    close: async () => {
+      await session('DELETE', '').catch(() => {});
+      driver.kill();
+    },
+  };
+}
+
+const server = await serve();
+const x = await startXvfb();
+const browser = await startBrowser(x.display);
+test.after(async () => {
+  await browser.close();
+  x.stop();
+  server.close();
+});
+
+// The game's 640 x 480 picture, as RGBA bytes.
+async function picture() {
+  const base64 = await browser.run(`
+    const c = document.getElementById('picture');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+    return btoa(s);`);
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+
+// Waits until the picture is `want` (or, with `not`, until it is not).
+async function waitForPicture(want, {not = false, timeout = 20000} = {}) {
+  const until = Date.now() + timeout;
+  let got;
+  do {
+    got = await picture();
+    if (same(got, want) !== not) return got;
+    await sleep(50);
+  } while (Date.now() < until);
+  return got;
+}
+
+const press = (key) => browser.session('POST', '/actions', {actions: [{
+  type: 'key', id: 'keyboard', actions: [{type: 'keyDown', value: key}, {type: 'keyUp', value: key}]}]});
+
+const ARROWS = ['\uE013', '\uE015', '\uE012', '\uE014'];  // up, down, left, right
+
+test('the title, keys and play in WebKitGTK as in the window', async () => {
+  await browser.session('POST', '/window/rect', {width: 1024, height: 768});
+  await browser.session('POST', '/url', {url: server.url});
+  const title = toRgba(TITLE.picture);
+  assert.ok(same(await waitForPicture(title), title), 'the title is not the reference\'s');
+  assert.equal(await browser.run('return document.activeElement.id'), 'screen');
+
+  for (const key of ARROWS) await press(key);
+  await sleep(500);
+  assert.ok(same(await picture(), title), 'an arrow answered the title');
+
+  // A typed key answers the title; at the start prompt 's' starts the
+  // play, whose picture then changes by itself, turn after turn.
+  await press('x');
+  const prompt = await waitForPicture(title, {not: true});
+  assert.ok(!same(prompt, title), 'x did not answer the title');
+  await sleep(300);
+  await press('s');
+  const first = await waitForPicture(prompt, {not: true});
+  assert.ok(!same(first, prompt), 's did not start the play');
+  const later = await waitForPicture(first, {not: true});
+  assert.ok(!same(later, first), 'the play stands still');
+});
+
+// The kit's rule for a drawing area in device pixels (graphics/scale.h).
+function fitOf(width, height) {
+  const byWidth = width * 480 <= height * 640;
+  let num = byWidth ? width : height;
+  let den = byWidth ? 640 : 480;
+  const whole = Math.floor(num / den);
+  if (whole >= 1 && 5 * whole * den >= 4 * num) [num, den] = [whole, 1];
+  const w = Math.floor(WIDTH * num / den), h = Math.floor(HEIGHT * num / den);
+  return {left: Math.floor((width - w) / 2), top: Math.floor((height - h) / 2), width: w, height: h};
+}
+
+// The viewport as WebDriver's screenshot gives it, as RGBA.
+async function screenPixels() {
+  const png = await browser.session('GET', '/screenshot');
+  const shot = await browser.session('POST', '/execute/async', {script: `
+    const done = arguments[arguments.length - 1];
+    const image = new Image();
+    image.onload = () => {
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const d = g.getImageData(0, 0, c.width, c.height).data;
+      let s = '';
+      for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
+      done({width: c.width, height: c.height, data: btoa(s)});
+    };
+    image.src = 'data:image/png;base64,' + arguments[0];`, args: [png]});
+  return {width: shot.width, height: shot.height, data: new Uint8Array(Buffer.from(shot.data, 'base64'))};
+}
+
+test('the picture fills a laptop and a phone-sized window', async () => {
+  for (const [width, height] of [[1366, 768], [390, 844]]) {
+    const what = `a ${width} x ${height} window`;
+    await browser.session('POST', '/window/rect', {width, height});
+    await browser.session('POST', '/url', {url: server.url});
+    await waitForPicture(toRgba(TITLE.picture));
+    await browser.session('POST', '/execute/async', {script: `
+      const done = arguments[arguments.length - 1];
+      requestAnimationFrame(() => requestAnimationFrame(() => done()));`, args: []});
+    const shown = await browser.run(`
+      const c = document.getElementById('screen');
+      const root = document.documentElement;
+      return {width: c.width, height: c.height, ratio: devicePixelRatio, innerWidth, innerHeight,
+              scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight};`);
+    const area = {width: shown.innerWidth * shown.ratio, height: (shown.innerHeight - 40) * shown.ratio};
+    assert.deepEqual([shown.width, shown.height], [area.width, area.height], what);
+    assert.ok(shown.scrollWidth <= shown.innerWidth && shown.scrollHeight <= shown.innerHeight,
+              `${what}: the page scrolls`);
+    const fit = fitOf(area.width, area.height);
+    const {wrong, first} = fitDifferences(await screenPixels(), toRgba(TITLE.picture), fit);
+    assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ from the title at ` +
+                           `${JSON.stringify(fit)}; first ${first}`);
+  }
+});
