@@ -6,7 +6,9 @@
 # clang-format for the format check, Firefox ESR and WebKitGTK's WebDriver
 # (with its MiniBrowser) for the page in the other two engines, and the
 # browser set); with --web the browser set alone:
-# what scripts/web.sh needs; with --fuzz clang,
+# what scripts/web.sh needs; with --windows the mingw-w64 cross compiler,
+# Wine, NSIS and what the Windows tests use: what scripts/windows.sh needs;
+# with --fuzz clang,
 # libFuzzer's runtime and the coverage tools: what scripts/fuzz.sh and
 # scripts/fuzz-coverage.sh need. Nothing missing: exits 0 and prints
 # nothing. Missing packages but neither root nor a usable sudo: prints the
@@ -40,6 +42,15 @@ case "${1:-}" in
     ;;
   --web)
     packages+=("${web_packages[@]}")
+    ;;
+  --windows)
+    # The cross compiler (windres comes with its binutils), Debian's
+    # GoogleTest source to cross-build, icotool for the program's icon,
+    # Wine to run the tools and tests, NSIS for the installer, and the X
+    # server, window manager and X tools the tests of the real program use
+    # (wmctrl asks the window manager to close a window).
+    packages+=(g++-mingw-w64-x86-64 googletest icoutils wine wine64 nsis xvfb xauth openbox
+               xdotool wmctrl x11-utils x11-apps imagemagick)
     ;;
   --fuzz)
     # Debian 12's clang is 14; libFuzzer and the sanitizer runtimes are in
