@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a Windows program under 64-bit Wine in the given prefix, making the
+# prefix first when it is not there yet (once, under a lock, as CTest may
+# start many tests at the same time). Wine's own messages are kept quiet and
+# its Mono and Gecko installers are never offered.
+#   wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...]
+set -euo pipefail
+prefix=$1
+shift
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+wine64=${QUORVEL_WINE64:-/usr/lib/wine/wine64}
+if [[ ! -f $prefix/system.reg ]]; then
+  mkdir -p "$(dirname "$prefix")"
+  exec 9>"$prefix.lock"
+  flock 9
+  if [[ ! -f $prefix/system.reg ]]; then
+    "$wine64" wineboot -i >/dev/null 2>&1
+    # wineboot returns before the registry is written; wineserver -w
+    # waits until everything of the prefix has ended.
+    wineserver -w
+  fi
+  exec 9>&-
+fi
+exec "$wine64" "$@"
