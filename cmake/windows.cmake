@@ -1,0 +1,63 @@
+# The Windows build, cross-compiled with cmake/mingw-w64.cmake: the game as
+# a GUI program on the Win32 backend and the unit tests run under Wine by
+# CTest. Included by the top-level CMakeLists.txt in place of the Linux
+# programs.
+add_executable(quorvel WIN32 game/main.cpp)
+target_link_libraries(quorvel PRIVATE quorvel_game bgi_window quorvel_warnings)
+
+# The unit tests on the headless kit, with GoogleTest built from Debian's
+# own source tree (package googletest), as Debian has no GoogleTest for
+# mingw-w64. They are those of tests/CMakeLists.txt less the PNG writer's
+# and the SDL window's helpers': Debian has no libpng for mingw-w64 either,
+# so a failing test's snapshot is not written here (tests/windows/no_png.cpp).
+set(QUORVEL_TESTS AUTO CACHE STRING "Build the tests: AUTO, ON or OFF")
+set(QUORVEL_GOOGLETEST_SOURCE /usr/src/googletest
+    CACHE PATH "GoogleTest's source tree (Debian package googletest)")
+set(windows_tests OFF)
+if(QUORVEL_TESTS AND EXISTS ${QUORVEL_GOOGLETEST_SOURCE}/CMakeLists.txt)
+  set(windows_tests ON)
+elseif(QUORVEL_TESTS STREQUAL "ON")
+  message(FATAL_ERROR "No GoogleTest source in ${QUORVEL_GOOGLETEST_SOURCE}: "
+                      "run scripts/install-deps.sh --windows")
+endif()
+
+if(windows_tests)
+  enable_testing()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${QUORVEL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(GoogleTest)
+
+  add_library(canvas_png STATIC tests/windows/no_png.cpp)
+  target_include_directories(canvas_png PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(canvas_png PRIVATE quorvel_warnings)
+  add_executable(unit_tests
+                 tests/unit/game_autosteer_test.cpp
+                 tests/unit/game_cell_rule_test.cpp
+                 tests/unit/game_keys_test.cpp
+                 tests/unit/game_program_test.cpp
+                 tests/unit/game_setup_test.cpp
+                 tests/unit/game_trail_test.cpp
+                 tests/unit/game_turn_test.cpp
+                 tests/unit/kit_font_test.cpp
+                 tests/unit/kit_headless_test.cpp
+                 tests/unit/kit_keys_test.cpp
+                 tests/unit/kit_raster_test.cpp
+                 tests/unit/kit_scale_test.cpp
+                 tests/unit/kit_text_test.cpp
+                 tests/unit/kit_typed_text_test.cpp
+                 tests/unit/level_layout_test.cpp
+                 tests/unit/level_spawn_test.cpp
+                 tests/unit/meter_test.cpp
+                 tests/unit/playfield_cells_test.cpp
+                 tests/unit/screens_test.cpp
+                 tests/unit/status_lines_test.cpp
+                 tests/unit/status_whole_games_test.cpp)
+  target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(unit_tests PRIVATE quorvel_game bgi_headless bgi_testing canvas_png
+                                           GTest::gtest GTest::gtest_main quorvel_warnings)
+  # GCC 12 warns of an overlap inside std::string's operator+ at -O2 that
+  # cannot happen (its bug 105329); the Linux tests build at -O0.
+  target_compile_options(unit_tests PRIVATE -Wno-restrict)
+  gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 120)
+endif()

@@ -1,0 +1,409 @@
+// The window backend on Win32, the kit's one file that calls the Windows
+// API: a window captioned as the program says whose drawing area is
+// 640 x 480 (in points, so larger on a scaled desktop) at the top-left of
+// the work area, that the player may resize, maximise or make fullscreen
+// (F11, Alt+Enter: borderless over the window's monitor). The canvas is
+// shown through a 32-bit DIB section at the scale the kit's placement gives,
+// centred on black. Keys come from WM_CHAR alone; the waits block in
+// MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
+// Closing the window ends the program with status 0 at once. While the
+// window is minimised a delay stands still.
+#include "graphics/canvas.h"
+#include "graphics/graphics.h"
+#include "graphics/keyqueue.h"
+#include "graphics/platform.h"
+#include "graphics/scale.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace kit {
+
+namespace {
+
+// The icon's resource number in the program (graphics/win32.rc.in).
+constexpr int ICON_RESOURCE = 1;
+// Windows 10 1803's flag, newer than Debian's mingw-w64 headers.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+constexpr DWORD CREATE_WAITABLE_TIMER_HIGH_RESOLUTION = 0x2;
+#endif
+// WM_CHAR's and WM_KEYDOWN's previous-state bit: set for auto-repeat.
+constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
+
+HWND window = nullptr;
+// The picture as the window shows it: a DIB section the size of the drawing
+// area, selected into a memory DC, where the picture sits in it, and the
+// pixel value of each colour (0x00RRGGBB).
+HDC pictureDc = nullptr;
+HBITMAP picture = nullptr;
+HGDIOBJ pictureDcDefault = nullptr;
+std::uint32_t* pictureBits = nullptr;
+int pictureWidth = 0, pictureHeight = 0;
+Placement placement;
+std::uint32_t mapped[16];
+
+bool fullscreen = false;
+WINDOWPLACEMENT windowedPlacement{};
+HANDLE timer = nullptr;
+
+[[noreturn]] void failOpen(const std::string& reason) {
+    const std::string line =
+        std::string(BGI_PROGRAM_NAME) + ": cannot open the game window: " + reason;
+    // A GUI program has no console to print to, so the player sees a box;
+    // tests set the switch and read the line on stderr instead.
+    const char* quiet = std::getenv("QUORVEL_NO_MESSAGE_BOX");
+    if (quiet && *quiet) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    } else {
+        MessageBoxA(nullptr, line.c_str(), BGI_WINDOW_CAPTION, MB_OK | MB_ICONERROR);
+    }
+    ExitProcess(1);
+}
+
+std::string lastError() {
+    const DWORD code = GetLastError();
+    char text[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                   text, sizeof text, nullptr);
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s.empty() ? "error " + std::to_string(code) : s;
+}
+
+// The close box (or Alt+F4, or the session ending) ends the program at
+// once: destroying the window first takes seconds under some window
+// managers, and nothing is left to save.
+[[noreturn]] void closeRequested() {
+    std::fflush(nullptr);
+    ExitProcess(0);
+}
+
+// Where the picture goes in a drawing area of the given size: the kit's one
+// placement rule.
+Placement placementFor(int width, int height) { return placePicture(width, height); }
+
+// The key a WM_CHAR code unit types, or -1 for none. Latin-1 passes as it
+// is (Ctrl+letter arrives as 1-26, ESC, Enter, Backspace and Tab as 27,
+// 13, 8 and 9); Ctrl+Enter and Ctrl+Backspace type what Enter and
+// Backspace do, as on Linux; the other control codes Ctrl makes with
+// punctuation, and everything beyond Latin-1, type nothing.
+int keyFromChar(WPARAM unit) {
+    if (unit == 10) return 13;
+    if (unit == 127) return 8;
+    if (unit >= 28 && unit <= 31) return -1;
+    if (unit >= 1 && unit <= 255) return static_cast<int>(unit);
+    return -1;
+}
+
+// Whether a WM_CHAR types: a key held down types its character once.
+bool charTypes(LPARAM flags) { return (flags & KEY_WAS_DOWN) == 0; }
+
+void releasePicture() {
+    if (!picture) return;
+    SelectObject(pictureDc, pictureDcDefault);
+    DeleteObject(picture);
+    picture = nullptr;
+    pictureBits = nullptr;
+    pictureWidth = pictureHeight = 0;
+}
+
+// Makes the DIB section match a drawing area of width x height, black, with
+// the whole canvas drawn into it; false when the area is empty (minimised).
+bool fitPicture(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (picture && width == pictureWidth && height == pictureHeight) return true;
+    releasePicture();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    picture = CreateDIBSection(pictureDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!picture) return false;
+    pictureBits = static_cast<std::uint32_t*>(bits);
+    pictureWidth = width;
+    pictureHeight = height;
+    pictureDcDefault = SelectObject(pictureDc, picture);
+    std::memset(pictureBits, 0, static_cast<std::size_t>(width) * height * 4);
+    placement = placementFor(width, height);
+    const PixelBuffer to{reinterpret_cast<std::uint8_t*>(pictureBits), width, height, width * 4, 4};
+    copyScaled(canvas, Rect{0, 0, WIDTH, HEIGHT}, placement, mapped, to);
+    return true;
+}
+
+void resized() {
+    RECT client;
+    GetClientRect(window, &client);
+    if (fitPicture(client.right, client.bottom)) InvalidateRect(window, nullptr, FALSE);
+}
+
+void toggleFullscreen() {
+    if (!fullscreen) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        windowedPlacement.length = sizeof windowedPlacement;
+        if (!GetWindowPlacement(window, &windowedPlacement) ||
+            !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+            return;
+        fullscreen = true;
+        // Borderless over the whole monitor in the desktop's own mode.
+        SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        const RECT& r = monitor.rcMonitor;
+        SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+    } else {
+        fullscreen = false;
+        SetWindowLongPtrW(window, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        SetWindowPlacement(window, &windowedPlacement);
+        SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    }
+    resized();
+}
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE: closeRequested();
+    case WM_ENDSESSION:
+        if (wParam) closeRequested();
+        return 0;
+    case WM_CHAR:
+        if (charTypes(lParam)) {
+            const int key = keyFromChar(wParam);
+            if (key > 0) keysPush(key);
+        }
+        return 0;
+    case WM_SYSCHAR:  // left-Alt combinations type nothing (and do not beep)
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_F11 && !(lParam & KEY_WAS_DOWN)) toggleFullscreen();
+        break;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_RETURN) {
+            if (!(lParam & KEY_WAS_DOWN)) toggleFullscreen();
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        // Alt or F10 alone would open the window menu from the keyboard,
+        // which holds the game in its loop; the mouse still opens it.
+        if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED && hwnd == window) resized();
+        return 0;
+    case WM_DPICHANGED:
+        if (!fullscreen) {
+            const RECT* r = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETCURSOR:
+        if (fullscreen && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        if (picture) {
+            const RECT& r = paint.rcPaint;
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, pictureDc, r.left, r.top,
+                   SRCCOPY);
+        }
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    default: break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Handles every message waiting, without waiting for one.
+void pump() {
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+}
+
+// Blocks until a message arrives or `handle` (when given) is signalled.
+void waitForMessageOr(HANDLE handle) {
+    MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, INFINITE, QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+}
+
+// The DPI of the window's monitor, through the calls of Windows 10 when
+// they are there; 96 (no scaling) on older systems.
+UINT dpiOf(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpi ? getDpi(hwnd) : 0;
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The outer size of a window whose drawing area is width x height at dpi.
+SIZE outerSize(int width, int height, DWORD style, UINT dpi) {
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjust = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT r{0, 0, width, height};
+    if (!adjust || !adjust(&r, style, FALSE, 0, dpi)) AdjustWindowRectEx(&r, style, FALSE, 0);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// A timer that wakes a wait at its deadline within a fraction of a
+// millisecond: the high-resolution kind where the system has it (Windows 10
+// 1803 on), else a plain one with the system's timer period at 1 ms.
+void makeTimer() {
+    timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                   TIMER_ALL_ACCESS);
+    if (timer) return;
+    timeBeginPeriod(1);
+    timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+    if (!timer) failOpen("cannot create a waitable timer: " + lastError());
+}
+
+// Arms the timer for the deadline on the kit's clock.
+void armTimer(std::int64_t deadlineUs) {
+    LARGE_INTEGER due;
+    const std::int64_t left = deadlineUs - platformNowUs();
+    due.QuadPart = -(left > 0 ? left * 10 : 1);  // relative, in 100 ns units
+    SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+}
+
+}  // namespace
+
+void platformOpen() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (int i = 0; i < 16; ++i)
+        mapped[i] = static_cast<std::uint32_t>(PALETTE[i].r) << 16 |
+                    static_cast<std::uint32_t>(PALETTE[i].g) << 8 | PALETTE[i].b;
+    makeTimer();
+    // The picture's DC comes first: the window's first WM_SIZE fills it.
+    pictureDc = CreateCompatibleDC(nullptr);
+    if (!pictureDc) failOpen("cannot create a drawing context: " + lastError());
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    windowClass.hIcon = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(ICON_RESOURCE), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(ICON_RESOURCE), IMAGE_ICON,
+                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    windowClass.lpszClassName = L"KitWindow";
+    if (!RegisterClassExW(&windowClass))
+        failOpen("cannot register the window class: " + lastError());
+
+    // The caption as UTF-8 to the system's UTF-16.
+    wchar_t caption[256] = L"";
+    MultiByteToWideChar(CP_UTF8, 0, BGI_WINDOW_CAPTION, -1, caption, 256);
+    caption[255] = 0;
+
+    RECT work{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    constexpr DWORD style = WS_OVERLAPPEDWINDOW;
+    // Made hidden at the work area's corner first, so that its size can be
+    // set for the DPI of the monitor it is on.
+    window = CreateWindowExW(0, windowClass.lpszClassName, caption, style, work.left, work.top,
+                             WIDTH, HEIGHT, nullptr, nullptr, instance, nullptr);
+    if (!window) failOpen(lastError());
+    const UINT dpi = dpiOf(window);
+    const SIZE outer = outerSize(MulDiv(WIDTH, dpi, USER_DEFAULT_SCREEN_DPI),
+                                 MulDiv(HEIGHT, dpi, USER_DEFAULT_SCREEN_DPI), style, dpi);
+    SetWindowPos(window, nullptr, work.left, work.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+
+    ShowWindow(window, SW_SHOWNORMAL);
+    resized();
+    UpdateWindow(window);
+}
+
+void platformPresent(const Rect& changed) {
+    if (!picture || changed.empty()) return;
+    GdiFlush();  // GDI may still be reading the bits
+    const PixelBuffer to{reinterpret_cast<std::uint8_t*>(pictureBits), pictureWidth, pictureHeight,
+                         pictureWidth * 4, 4};
+    const Rect wrote = copyScaled(canvas, changed, placement, mapped, to);
+    if (wrote.empty() || IsIconic(window)) return;
+    HDC dc = GetDC(window);
+    BitBlt(dc, wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top, pictureDc,
+           wrote.left, wrote.top, SRCCOPY);
+    ReleaseDC(window, dc);
+}
+
+void platformPoll() { pump(); }
+
+// A delay under way stands still while the window is minimised: its
+// deadline moves on by the time the window was away. The last stretch waits
+// on the timer alone, so that what arrives then waits for the next service
+// call and the wait ends at its deadline.
+void platformWaitUntil(std::int64_t deadlineUs) {
+    constexpr std::int64_t LAST_STRETCH_US = 1000;
+    const bool pausable = deadlineUs > platformNowUs();
+    pump();
+    for (;;) {
+        if (pausable && IsIconic(window)) {
+            const std::int64_t awayFrom = platformNowUs();
+            while (IsIconic(window)) {
+                waitForMessageOr(nullptr);
+                pump();
+            }
+            deadlineUs += platformNowUs() - awayFrom;
+            continue;
+        }
+        const std::int64_t left = deadlineUs - platformNowUs();
+        if (left <= 0) return;
+        armTimer(deadlineUs);
+        if (left <= LAST_STRETCH_US) {
+            WaitForSingleObject(timer, INFINITE);
+            continue;
+        }
+        waitForMessageOr(timer);
+        pump();
+    }
+}
+
+void platformWaitForKey() {
+    pump();
+    while (keysEmpty()) {
+        waitForMessageOr(nullptr);
+        pump();
+    }
+}
+
+// The performance counter, the clock the timer is armed from.
+std::int64_t platformNowUs() {
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<std::int64_t>(f.QuadPart);
+    }();
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    const std::int64_t ticks = c.QuadPart;
+    return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
+}
+
+}  // namespace kit
