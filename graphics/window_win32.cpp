@@ -70,6 +70,8 @@ HANDLE timer = nullptr;
 
 std::string lastError() {
     const DWORD code = GetLastError();
+    // Wine without a display fails to make a window and sets no error.
+    if (code == 0) return "the system gave no reason (is there a display?)";
     char text[256] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
                    text, sizeof text, nullptr);
@@ -328,7 +330,7 @@ void platformOpen() {
     // set for the DPI of the monitor it is on.
     window = CreateWindowExW(0, windowClass.lpszClassName, caption, style, work.left, work.top,
                              WIDTH, HEIGHT, nullptr, nullptr, instance, nullptr);
-    if (!window) failOpen(lastError());
+    if (!window) failOpen("cannot create the window: " + lastError());
     const UINT dpi = dpiOf(window);
     const SIZE outer = outerSize(MulDiv(WIDTH, dpi, USER_DEFAULT_SCREEN_DPI),
                                  MulDiv(HEIGHT, dpi, USER_DEFAULT_SCREEN_DPI), style, dpi);
