@@ -1,7 +1,8 @@
 # The Windows build, cross-compiled with cmake/mingw-w64.cmake: the game as
-# a GUI program on the Win32 backend and the unit tests run under Wine by
-# CTest. Included by the top-level CMakeLists.txt in place of the Linux
-# programs.
+# a GUI program on the Win32 backend, the unit tests run under Wine by
+# CTest, the tests of the real program under Wine on a private X server,
+# and a zip and a 64-bit NSIS installer made by CPack. Included by the
+# top-level CMakeLists.txt in place of the Linux programs.
 add_executable(quorvel WIN32 game/main.cpp)
 target_link_libraries(quorvel PRIVATE quorvel_game bgi_window quorvel_warnings)
 
@@ -60,4 +61,7 @@ if(windows_tests)
   # cannot happen (its bug 105329); the Linux tests build at -O0.
   target_compile_options(unit_tests PRIVATE -Wno-restrict)
   gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 120)
+
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
