@@ -62,6 +62,7 @@ if(windows_tests)
   target_compile_options(unit_tests PRIVATE -Wno-restrict)
   gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 120)
 
+  add_subdirectory(tests/windows)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)

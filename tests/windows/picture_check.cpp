@@ -1,0 +1,98 @@
+// Compares a capture of the game's drawing area (a binary PPM, as
+// ImageMagick writes it from xwd) with a canvas of colour numbers (640 x 480
+// bytes, as the headless reference writes them): the capture must be the
+// canvas drawn at the kit's placement for the capture's size, on black.
+// Rows of the canvas from ROWS down are not compared.
+//   picture_check CAPTURE.ppm CANVAS.raw [ROWS]
+// Exits 0 on a match, 1 on a difference (said on stdout), 2 on bad input.
+#include "graphics/canvas.h"
+#include "graphics/scale.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Reads the next number of a PPM header, skipping blanks and comments.
+bool headerNumber(std::FILE* f, int& value) {
+    int c = std::fgetc(f);
+    while (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '#') {
+        if (c == '#')
+            while (c != '\n' && c != EOF) c = std::fgetc(f);
+        c = std::fgetc(f);
+    }
+    if (c < '0' || c > '9') return false;
+    value = 0;
+    for (; c >= '0' && c <= '9'; c = std::fgetc(f)) value = value * 10 + (c - '0');
+    return value > 0 && value < 100000;  // the one blank after the maxval is eaten
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: picture_check CAPTURE.ppm CANVAS.raw [ROWS]\n");
+        return 2;
+    }
+    const int rows = argc == 4 ? std::atoi(argv[3]) : kit::HEIGHT;
+    std::FILE* ppm = std::fopen(argv[1], "rb");
+    int width = 0, height = 0, maxval = 0;
+    if (!ppm || std::fgetc(ppm) != 'P' || std::fgetc(ppm) != '6' || !headerNumber(ppm, width) ||
+        !headerNumber(ppm, height) || !headerNumber(ppm, maxval) || maxval != 255) {
+        std::fprintf(stderr, "picture_check: %s is no 8-bit binary PPM\n", argv[1]);
+        return 2;
+    }
+    std::vector<std::uint8_t> got(static_cast<std::size_t>(width) * height * 3);
+    if (std::fread(got.data(), got.size(), 1, ppm) != 1) {
+        std::fprintf(stderr, "picture_check: %s is cut short\n", argv[1]);
+        return 2;
+    }
+    std::fclose(ppm);
+    std::FILE* raw = std::fopen(argv[2], "rb");
+    if (!raw || std::fread(kit::canvas.pixels, sizeof kit::canvas.pixels, 1, raw) != 1) {
+        std::fprintf(stderr, "picture_check: cannot read the canvas %s\n", argv[2]);
+        return 2;
+    }
+    std::fclose(raw);
+
+    // The expected picture, drawn by the kit's own placement and copy.
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = static_cast<std::uint32_t>(kit::PALETTE[i].r) << 16 |
+                     static_cast<std::uint32_t>(kit::PALETTE[i].g) << 8 | kit::PALETTE[i].b;
+    const kit::Placement at = kit::placePicture(width, height);
+    std::vector<std::uint32_t> want(static_cast<std::size_t>(width) * height, 0);
+    const kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(want.data()), width, height,
+                              width * 4, 4};
+    kit::copyScaled(kit::canvas, kit::Rect{0, 0, kit::WIDTH, kit::HEIGHT}, at, colours, to);
+
+    long differ = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < height; ++y) {
+        // Rows the comparison leaves out: those of canvas rows from `rows` on.
+        if (y >= at.top + rows * at.scale && y < at.top + kit::HEIGHT * at.scale) continue;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &got[(static_cast<std::size_t>(y) * width + x) * 3];
+            const std::uint32_t rgb = static_cast<std::uint32_t>(p[0]) << 16 |
+                                      static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+            if (rgb != want[static_cast<std::size_t>(y) * width + x] && differ++ == 0) {
+                firstX = x;
+                firstY = y;
+            }
+        }
+    }
+    if (differ) {
+        const std::uint32_t w = want[static_cast<std::size_t>(firstY) * width + firstX];
+        const std::uint8_t* p = &got[(static_cast<std::size_t>(firstY) * width + firstX) * 3];
+        std::printf(
+            "%ld pixels of the %d x %d capture differ; the first at (%d, %d) is %d,%d,%d "
+            "and should be %u,%u,%u (scale %d at %d, %d)\n",
+            differ, width, height, firstX, firstY, p[0], p[1], p[2], (w >> 16) & 255,
+            (w >> 8) & 255, w & 255, at.scale, at.left, at.top);
+        return 1;
+    }
+    std::printf("the %d x %d capture matches at scale %d\n", width, height, at.scale);
+    return 0;
+}

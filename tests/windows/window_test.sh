@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# The real program under Wine on a private X server with openbox, one case
+# a run:
+#   geometry    the drawing area is 640 x 480 just below the frame's top at
+#               the screen's top-left, and shows the title as the headless
+#               reference draws it
+#   keys        a typed key answers the title: the instructions appear
+#   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
+#               again brings the window back as it was; a resize scales too
+#   close       the close request ends the program with status 0 promptly,
+#               at the title's getch and while the game runs its delays
+#   no_window   with no display the program exits 1 with one line on stderr
+#   TITLE (wait-0.raw) and INSTRUCTIONS (wait-1.raw) are the reference's
+#   canvases; QUORVEL_EXE the program.
+source "$(dirname "$0")/session.sh"
+case_name=$1
+
+# How long a step may take: ten times what it takes here, and more for the
+# first window of a fresh Wine prefix.
+START_S=60
+STEP_S=10
+CLOSE_S=5
+
+case $case_name in
+  geometry)
+    start_x
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    read -r w h x y < <(client_geometry)
+    [[ "$w x $h" == "640 x 480" ]] || fail "the drawing area is $w x $h"
+    # The frame sits at the screen's corner: the drawing area starts at the
+    # frame's left border and below its title bar, no further.
+    ((x >= 0 && x <= 16 && y > 0 && y <= 64)) || fail "the drawing area is at ($x, $y)"
+    ;;
+  keys)
+    start_x
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    xdotool key --window "$window" space
+    # The instructions above the playfield; the level below them is the C
+    # library's rand, seeded by the clock.
+    expect_picture "$INSTRUCTIONS" $STEP_S 80
+    ;;
+  fullscreen)
+    start_x 1600x1200
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    read -r w0 h0 x0 y0 < <(client_geometry)
+    xdotool key --window "$window" F11
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      read -r w h x y < <(client_geometry)
+      [[ "$w $h $x $y" == "1600 1200 0 0" ]] && break
+      sleep 0.1
+    done
+    [[ "$w $h $x $y" == "1600 1200 0 0" ]] || fail "fullscreen is $w x $h at ($x, $y)"
+    expect_picture "$TITLE" $STEP_S
+    xdotool key --window "$window" F11
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      read -r w h x y < <(client_geometry)
+      [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] && break
+      sleep 0.1
+    done
+    [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] ||
+      fail "after fullscreen the window is $w x $h at ($x, $y), not $w0 x $h0 at ($x0, $y0)"
+    expect_picture "$TITLE" $STEP_S
+    xdotool windowsize "$window" 1300 1000
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      read -r w h x y < <(client_geometry)
+      [[ "$w $h" == "1300 1000" ]] && break
+      sleep 0.1
+    done
+    [[ "$w $h" == "1300 1000" ]] || fail "the resized drawing area is $w x $h"
+    expect_picture "$TITLE" $STEP_S
+    ;;
+  close)
+    start_x
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    close_and_expect_zero $CLOSE_S
+    # Again, with the game running: two keys past the title and the
+    # instructions, the serpent moving on its delays.
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    xdotool key --window "$window" space
+    expect_picture "$INSTRUCTIONS" $STEP_S 80
+    xdotool key --window "$window" space
+    sleep 1
+    [[ ! -f status.txt ]] || fail "the game ended by itself with status $(cat status.txt)"
+    close_and_expect_zero $CLOSE_S
+    ;;
+  no_window)
+    unset DISPLAY WAYLAND_DISPLAY
+    set +e
+    QUORVEL_NO_MESSAGE_BOX=1 "$WINE_RUN" "$GAME_PREFIX" "$QUORVEL_EXE" >out.txt 2>err.txt
+    status=$?
+    set -e
+    [[ $status == 1 ]] || fail "status $status, not 1"
+    [[ $(wc -l <err.txt) == 1 ]] || fail "stderr is not one line: $(cat err.txt)"
+    grep -q '^quorvel: cannot open the game window: ' err.txt || fail "stderr: $(cat err.txt)"
+    ;;
+  *)
+    fail "no case $case_name"
+    ;;
+esac
+echo "PASS: $case_name"
