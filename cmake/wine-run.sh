@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs a Windows program under 64-bit Wine in the given prefix, making the
 # prefix first when it is not there yet (once, under a lock, as CTest may
-# start many tests at the same time). Wine's own messages are kept quiet and
-# its Mono and Gecko installers are never offered.
+# start many tests at the same time). Wine's own messages are kept quiet,
+# its Mono and Gecko installers are never offered, and its menu builder is
+# off, which would otherwise copy every shortcut and icon the programs make
+# into the desktop menus of the user's home.
 #   wine-run.sh PREFIX PROGRAM.exe [ARGUMENT...]
 set -euo pipefail
 prefix=$1
 shift
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 wine64=${QUORVEL_WINE64:-/usr/lib/wine/wine64}
 if [[ ! -f $prefix/system.reg ]]; then
   mkdir -p "$(dirname "$prefix")"
