@@ -5,6 +5,7 @@
 # top-level CMakeLists.txt in place of the Linux programs.
 add_executable(quorvel WIN32 game/main.cpp)
 target_link_libraries(quorvel PRIVATE quorvel_game bgi_window quorvel_warnings)
+include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
 
 # The unit tests on the headless kit, with GoogleTest built from Debian's
 # own source tree (package googletest), as Debian has no GoogleTest for
@@ -64,5 +65,3 @@ if(windows_tests)
 
   add_subdirectory(tests/windows)
 endif()
-
-include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
