@@ -59,9 +59,12 @@ start_x() {
 wine_run() { "$WINE_RUN" "$WINE_PREFIX" "$@"; }
 
 # Starts the program under Wine in the background; its exit status goes to
-# status.txt when it ends.
+# status.txt when it ends. The desktop's DPI is $LOG_PIXELS, 96 (no
+# scaling) unless set; Wine reads it when a program starts.
 start_game() {
   rm -f status.txt game.pid
+  "$WINE_RUN" "$GAME_PREFIX" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+    /d "${LOG_PIXELS:-96}" /f >/dev/null
   (
     set +e
     "$WINE_RUN" "$GAME_PREFIX" "$@" >game.out 2>game.err &

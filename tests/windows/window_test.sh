@@ -7,6 +7,8 @@
 #   keys        a typed key answers the title: the instructions appear
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
+#   dpi         at 144 DPI (150 %) the drawing area is 960 x 720 device
+#               pixels, the picture sharp at the kit's placement for it
 #   close       the close request ends the program with status 0 promptly,
 #               at the title's getch and while the game runs its delays
 #   no_window   with no display the program exits 1 with one line on stderr
@@ -74,6 +76,14 @@ case $case_name in
     done
     [[ "$w $h" == "1300 1000" ]] || fail "the resized drawing area is $w x $h"
     expect_picture "$TITLE" $STEP_S
+    ;;
+  dpi)
+    start_x
+    LOG_PIXELS=144 start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    read -r w h x y < <(client_geometry)
+    [[ "$w x $h" == "960 x 720" ]] || fail "the drawing area at 144 DPI is $w x $h"
     ;;
   close)
     start_x
