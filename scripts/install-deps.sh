@@ -48,9 +48,10 @@ case "${1:-}" in
     # GoogleTest source to cross-build, icotool for the program's icon,
     # Wine to run the tools and tests, NSIS for the installer, and the X
     # server, window manager and X tools the tests of the real program use
-    # (wmctrl asks the window manager to close a window).
+    # (wmctrl asks the window manager to close a window, xset turns the
+    # keyboard's auto-repeat on).
     packages+=(g++-mingw-w64-x86-64 googletest icoutils wine wine64 nsis xvfb xauth openbox
-               xdotool wmctrl x11-utils x11-apps imagemagick)
+               xdotool wmctrl x11-utils x11-apps x11-xserver-utils imagemagick)
     ;;
   --fuzz)
     # Debian 12's clang is 14; libFuzzer and the sanitizer runtimes are in
