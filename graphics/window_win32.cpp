@@ -92,14 +92,19 @@ std::string lastError() {
 // placement rule.
 Placement placementFor(int width, int height) { return placePicture(width, height); }
 
-// The key a WM_CHAR code unit types, or -1 for none. Latin-1 passes as it
-// is (Ctrl+letter arrives as 1-26, ESC, Enter, Backspace and Tab as 27,
-// 13, 8 and 9); Ctrl+Enter and Ctrl+Backspace type what Enter and
-// Backspace do, as on Linux; the other control codes Ctrl makes with
-// punctuation, and everything beyond Latin-1, type nothing.
-int keyFromChar(WPARAM unit) {
-    if (unit == 10) return 13;
-    if (unit == 127) return 8;
+// The key a WM_CHAR code unit types, or -1 for none; `flags` is the
+// message's lParam, whose bits 16-23 hold the key's scan code. Latin-1
+// passes as it is (Ctrl+letter arrives as 1-26, Enter, Backspace and Tab as
+// 13, 8 and 9). As on Linux, ESC is 27 from the ESC key alone, Ctrl+Enter
+// and Ctrl+Backspace type what Enter and Backspace do, and the other
+// control codes that Ctrl makes with punctuation type nothing, nor does
+// anything beyond Latin-1.
+int keyFromChar(WPARAM unit, LPARAM flags) {
+    constexpr unsigned SCAN_ESCAPE = 0x01, SCAN_BACKSPACE = 0x0E, SCAN_ENTER = 0x1C;
+    const unsigned scan = static_cast<unsigned>(flags >> 16) & 0xFFu;
+    if (unit == 27) return scan == SCAN_ESCAPE ? 27 : -1;
+    if (unit == 10) return scan == SCAN_ENTER ? 13 : 10;
+    if (unit == 127) return scan == SCAN_BACKSPACE ? 8 : -1;
     if (unit >= 28 && unit <= 31) return -1;
     if (unit >= 1 && unit <= 255) return static_cast<int>(unit);
     return -1;
@@ -182,7 +187,7 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_CHAR:
         if (charTypes(lParam)) {
-            const int key = keyFromChar(wParam);
+            const int key = keyFromChar(wParam, lParam);
             if (key > 0) keysPush(key);
         }
         return 0;
