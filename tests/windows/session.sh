@@ -75,16 +75,17 @@ start_game() {
   started+=($!)
 }
 
-# Waits up to $1 seconds for the window captioned QUORVEL; sets $window.
+# Waits up to $1 seconds for the window captioned $2 (QUORVEL unless
+# given); sets $window.
 find_window() {
   local i
   for ((i = 0; i < $1 * 10; i++)); do
-    window=$(xdotool search --onlyvisible --name '^QUORVEL$' 2>/dev/null | head -n1 || true)
+    window=$(xdotool search --onlyvisible --name "^${2:-QUORVEL}\$" 2>/dev/null | head -n1 || true)
     [[ -n $window ]] && return 0
     [[ -f status.txt ]] && fail "the program ended with status $(cat status.txt): $(cat game.err)"
     sleep 0.1
   done
-  fail "no QUORVEL window within $1 s"
+  fail "no ${2:-QUORVEL} window within $1 s"
 }
 
 # The window's drawing area as "WIDTH HEIGHT X Y" on the screen.

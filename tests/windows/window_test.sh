@@ -5,6 +5,10 @@
 #               the screen's top-left, and shows the title as the headless
 #               reference draws it
 #   keys        a typed key answers the title: the instructions appear
+#   key_codes   the kit's probe (KEY_PROBE) reads each key as on Linux:
+#               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
+#               for the arrows, function keys, the keypad without NumLock,
+#               left-Alt combinations; a held key once
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
 #   dpi         at 144 DPI (150 %) the drawing area is 960 x 720 device
@@ -45,6 +49,44 @@ case $case_name in
     # library's rand, seeded by the clock.
     expect_picture "$INSTRUCTIONS" $STEP_S 80
     ;;
+  key_codes)
+    # Each key as xdotool names it, and the codes the probe must print for
+    # it ("" for none).
+    table=(
+      "a|97" "shift+a|65" "ctrl+a|1" "ctrl+z|26" "ctrl+j|10" "Escape|27" "Return|13"
+      "KP_Enter|13" "ctrl+Return|13" "BackSpace|8" "ctrl+BackSpace|8" "Tab|9"
+      "Left|" "Up|" "F1|" "F10|" "KP_Left|" "KP_Home|" "alt+a|" "alt+Return|"
+      "ctrl+bracketleft|" "ctrl+backslash|" "ctrl+6|" "5|53"
+    )
+    start_x
+    start_game "$KEY_PROBE"
+    find_window $START_S "KIT WINDOW PROBE"
+    xdotool windowfocus --sync "$window"
+    expected=""
+    for entry in "${table[@]}"; do
+      key=${entry%%|*}
+      codes=${entry#*|}
+      [[ $key == alt+Return ]] && continue  # fullscreen; checked on its own below
+      xdotool key --window "$window" "$key"
+      expected+="${codes:+$codes }"
+    done
+    # A key held for a second, with the X server's auto-repeat, reads once.
+    xset r on
+    xdotool keydown --window "$window" b
+    sleep 1
+    xdotool keyup --window "$window" b
+    expected+="98 "
+    # The last key says all the others have been read.
+    xdotool key --window "$window" z
+    expected+="122"
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      tr -d '\r' <game.out | grep -qx 122 && break
+      sleep 0.1
+    done
+    # The C library writes its lines with CR LF.
+    got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
+    [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+    ;;
   fullscreen)
     start_x 1600x1200
     start_game "$QUORVEL_EXE"
@@ -59,6 +101,21 @@ case $case_name in
     done
     [[ "$w $h $x $y" == "1600 1200 0 0" ]] || fail "fullscreen is $w x $h at ($x, $y)"
     expect_picture "$TITLE" $STEP_S
+    # Alt+Enter leaves fullscreen as F11 does; F11 makes it again.
+    xdotool key --window "$window" alt+Return
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      read -r w h x y < <(client_geometry)
+      [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] && break
+      sleep 0.1
+    done
+    [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] || fail "Alt+Enter left the window at $w x $h"
+    xdotool key --window "$window" F11
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      read -r w h x y < <(client_geometry)
+      [[ "$w $h $x $y" == "1600 1200 0 0" ]] && break
+      sleep 0.1
+    done
+    [[ "$w $h $x $y" == "1600 1200 0 0" ]] || fail "F11 again gave $w x $h at ($x, $y)"
     xdotool key --window "$window" F11
     for ((i = 0; i < STEP_S * 10; i++)); do
       read -r w h x y < <(client_geometry)
