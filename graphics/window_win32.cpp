@@ -249,10 +249,11 @@ void pump() {
     }
 }
 
-// Blocks until a message arrives or `handle` (when given) is signalled.
-void waitForMessageOr(HANDLE handle) {
-    MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, INFINITE, QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
+// Blocks until a message arrives or `handle` (when given) is signalled;
+// WAIT_OBJECT_0 when the handle was.
+DWORD waitForMessageOr(HANDLE handle) {
+    return MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, INFINITE,
+                                       QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 // The DPI of the window's monitor, through the calls of Windows 10 when
@@ -387,7 +388,10 @@ void platformWaitUntil(std::int64_t deadlineUs) {
             WaitForSingleObject(timer, INFINITE);
             continue;
         }
-        waitForMessageOr(timer);
+        // Woken by the timer at the deadline, the wait ends at once: what
+        // came meanwhile is served by the next call, as the game makes one
+        // every turn.
+        if (waitForMessageOr(timer) == WAIT_OBJECT_0 && platformNowUs() >= deadlineUs) return;
         pump();
     }
 }
