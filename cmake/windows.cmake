@@ -7,6 +7,11 @@ add_executable(quorvel WIN32 game/main.cpp)
 target_link_libraries(quorvel PRIVATE quorvel_game bgi_window quorvel_warnings)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
 
+# The delay's lateness against a bare waitable timer, run by hand with a
+# display (docs/windows.md).
+add_executable(windows_delay_bench EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/windows/delay_excess.cpp)
+target_link_libraries(windows_delay_bench PRIVATE bgi_window bgi_inside quorvel_warnings)
+
 # The unit tests on the headless kit, with GoogleTest built from Debian's
 # own source tree (package googletest), as Debian has no GoogleTest for
 # mingw-w64. They are those of tests/CMakeLists.txt less the PNG writer's
