@@ -11,6 +11,9 @@
 #               left-Alt combinations; a held key once
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
+#   icon        the window's 32 x 32 icon (as Wine hands it to the window
+#               manager) is the icon art's 32-pixel rendering (ICON32),
+#               pixel for pixel
 #   dpi         at 144 DPI (150 %) the drawing area is 960 x 720 device
 #               pixels, the picture sharp at the kit's placement for it
 #   close       the close request ends the program with status 0 promptly,
@@ -133,6 +136,25 @@ case $case_name in
     done
     [[ "$w $h" == "1300 1000" ]] || fail "the resized drawing area is $w x $h"
     expect_picture "$TITLE" $STEP_S
+    ;;
+  icon)
+    start_x
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    # _NET_WM_ICON holds width, height and ARGB pixels, one image after
+    # another; the 32 x 32 one is taken out.
+    xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+' _NET_WM_ICON |
+      sed 's/^_NET_WM_ICON=//' | tr -d ' ' | tr ',' '\n' |
+      awk '{v[n++] = $1} END {for (i = 0; i + 1 < n; i += 2 + v[i] * v[i + 1])
+             if (v[i] == 32 && v[i + 1] == 32) for (j = 0; j < 1024; j++) print v[i + 2 + j]}' \
+        >icon_got.txt
+    [[ $(wc -l <icon_got.txt) == 1024 ]] || fail "the window has no 32 x 32 icon"
+    convert "$ICON32" -depth 8 rgba:- | od -An -v -tu1 | tr -s ' ' '\n' | grep -v '^$' |
+      awk '{v[NR % 4] = $1} NR % 4 == 0 {printf "%u\n", v[0] * 16777216 + v[1] * 65536 + v[2] * 256 + v[3]}' \
+        >icon_want.txt
+    [[ $(wc -l <icon_want.txt) == 1024 ]] || fail "cannot read $ICON32"
+    cmp -s icon_got.txt icon_want.txt ||
+      fail "the icon differs from $ICON32 in $(paste icon_got.txt icon_want.txt | awk '$1 != $2' | wc -l) pixels"
     ;;
   dpi)
     start_x
