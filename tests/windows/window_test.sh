@@ -5,6 +5,10 @@
 #               the screen's top-left, and shows the title as the headless
 #               reference draws it
 #   keys        a typed key answers the title: the instructions appear
+#   whole_game  a whole game through typed keys, every picture the game
+#               waits for a key at compared pixel for pixel with the headless
+#               reference (REFERENCE) of the second the game was seeded with,
+#               which the second picture tells; the program ends with 0
 #   key_codes   the kit's probe (KEY_PROBE) reads each key as on Linux:
 #               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
 #               for the arrows, function keys, the keypad without NumLock,
@@ -51,6 +55,53 @@ case $case_name in
     # The instructions above the playfield; the level below them is the C
     # library's rand, seeded by the clock.
     expect_picture "$INSTRUCTIONS" $STEP_S 80
+    ;;
+  whole_game)
+    # No key during play: each life ends on the wall once its Auto charges
+    # are spent; the keys answer the title, the instructions, the two
+    # continue prompts, "Play again?" (n) and the closing screen.
+    keys="    n "
+    start_x
+    seeded_from=$(date +%s)
+    start_game "$QUORVEL_EXE"
+    seeded_by=$(($(date +%s) + 1))
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    xdotool key --window "$window" space
+    # The level is the C library's rand seeded with the second the program
+    # started in: the reference of each second it may have been is drawn
+    # and the one that shows the same is taken.
+    seed=""
+    for ((i = 0; i < STEP_S * 2; i++)); do
+      [[ -z $seed ]] || break
+      sleep 0.5
+      xwd -id "$window" -silent >capture.xwd && convert xwd:capture.xwd capture.ppm || continue
+      for ((t = seeded_from - 1; t <= seeded_by; t++)); do
+        [[ -d ref-$t ]] || { mkdir ref-$t && wine_run "$REFERENCE" $t "$keys" ref-$t; }
+        if wine_run "$PICTURE_CHECK" capture.ppm ref-$t/wait-1.raw >/dev/null; then
+          seed=$t
+          break
+        fi
+      done
+    done
+    [[ -n $seed ]] || fail "the level matches no second from $((seeded_from - 1)) to $seeded_by"
+    [[ $(tr -d '\r' <ref-$seed/end.txt) == ended ]] || fail "the reference did not end with the keys"
+    waits=$(wc -l <ref-$seed/waits.txt)
+    for ((n = 1; n < waits; n++)); do
+      # Each life lasts about 100 turns of 160 ms.
+      expect_picture "ref-$seed/wait-$n.raw" 60
+      key=${keys:n:1}
+      # The last key ends the program as it goes down, and the window may
+      # be gone when xdotool lets the key go up.
+      xdotool key --window "$window" "$([[ $key == " " ]] && echo space || echo "$key")" ||
+        ((n == waits - 1))
+    done
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      [[ -f status.txt ]] && break
+      sleep 0.1
+    done
+    [[ -f status.txt ]] || fail "the program did not end after the closing screen"
+    [[ $(cat status.txt) == 0 ]] || fail "the program ended with status $(cat status.txt)"
     ;;
   key_codes)
     # Each key as xdotool names it, and the codes the probe must print for
