@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds QUORVEL for 64-bit Windows into
-# build-windows/ (cmake/mingw-w64.cmake), runs its tests under Wine through
-# CTest (the unit tests, and the real program on private X servers), and
+# build-windows/ (the preset windows, cmake/mingw-w64.cmake), runs its
+# tests under Wine through CTest (the unit tests, and the real program on
+# private X servers), and
 # packs build-windows/quorvel-VERSION-win64.zip and the installer
 # build-windows/quorvel-VERSION-win64.exe. Wine's prefixes live in
 # build-windows/ too, never in ~/.wine. With --no-tests it only builds and
@@ -20,10 +21,10 @@ esac
 scripts/install-deps.sh --windows
 build=build-windows
 started=$(date +%s)
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j"$(nproc)"
+cmake --preset windows
+cmake --build --preset windows -j"$(nproc)"
 if ((tests)); then
-  (cd "$build" && ctest -j"$(nproc)" --output-on-failure)
+  ctest --preset windows -j"$(nproc)"
 fi
 (cd "$build" && cpack)
 echo "Windows build, tests and packages in $(($(date +%s) - started)) s:"
