@@ -15,6 +15,9 @@
 #               left-Alt combinations; a held key once
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
+#   minimise    a delay stands still while the window is minimised: the
+#               pause probe's (PAUSE_PROBE) delay of 3 s, minimised for 4 s
+#               of it, lasts at least 5 s
 #   icon        the window's 32 x 32 icon (as Wine hands it to the window
 #               manager) is the icon art's 32-pixel rendering (ICON32),
 #               pixel for pixel
@@ -187,6 +190,26 @@ case $case_name in
     done
     [[ "$w $h" == "1300 1000" ]] || fail "the resized drawing area is $w x $h"
     expect_picture "$TITLE" $STEP_S
+    ;;
+  minimise)
+    start_x
+    start_game "$PAUSE_PROBE" 3000
+    find_window $START_S "PAUSE PROBE"
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      grep -q ready game.out && break
+      sleep 0.1
+    done
+    xdotool windowminimize --sync "$window"
+    sleep 4
+    [[ ! -f status.txt ]] || fail "the delay ended while the window was minimised"
+    xdotool windowactivate --sync "$window"
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      [[ -f status.txt ]] && break
+      sleep 0.1
+    done
+    [[ $(cat status.txt 2>/dev/null) == 0 ]] || fail "the probe did not end well after the restore"
+    took=$(tr -d '\r' <game.out | tail -n1)
+    ((took >= 5000 && took <= 60000)) || fail "the 3 s delay took $took ms around 4 s minimised"
     ;;
   icon)
     start_x
