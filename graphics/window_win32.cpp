@@ -19,6 +19,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -249,11 +250,9 @@ void pump() {
     }
 }
 
-// Blocks until a message arrives or `handle` (when given) is signalled;
-// WAIT_OBJECT_0 when the handle was.
-DWORD waitForMessageOr(HANDLE handle) {
-    return MsgWaitForMultipleObjectsEx(handle ? 1 : 0, handle ? &handle : nullptr, INFINITE,
-                                       QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+// Blocks until a message arrives or timeoutMs have passed.
+void waitForMessage(DWORD timeoutMs) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 // The DPI of the window's monitor, through the calls of Windows 10 when
@@ -364,18 +363,20 @@ void platformPresent(const Rect& changed) {
 void platformPoll() { pump(); }
 
 // A delay under way stands still while the window is minimised: its
-// deadline moves on by the time the window was away. The last stretch waits
-// on the timer alone, so that what arrives then waits for the next service
-// call and the wait ends at its deadline.
+// deadline moves on by the time the window was away. Messages are served in
+// waits of whole milliseconds until the last two or three, which wait on
+// the high-resolution timer alone: a wake-up from it comes sooner than one
+// from a wait that watches the message queue too, and what arrives then
+// waits for the next service call, so the wait ends at its deadline.
 void platformWaitUntil(std::int64_t deadlineUs) {
-    constexpr std::int64_t LAST_STRETCH_US = 1000;
+    constexpr std::int64_t LAST_STRETCH_US = 2000;
     const bool pausable = deadlineUs > platformNowUs();
     pump();
     for (;;) {
         if (pausable && IsIconic(window)) {
             const std::int64_t awayFrom = platformNowUs();
             while (IsIconic(window)) {
-                waitForMessageOr(nullptr);
+                waitForMessage(INFINITE);
                 pump();
             }
             deadlineUs += platformNowUs() - awayFrom;
@@ -383,15 +384,13 @@ void platformWaitUntil(std::int64_t deadlineUs) {
         }
         const std::int64_t left = deadlineUs - platformNowUs();
         if (left <= 0) return;
-        armTimer(deadlineUs);
-        if (left <= LAST_STRETCH_US) {
+        if (left <= LAST_STRETCH_US + 1000) {
+            armTimer(deadlineUs);
             WaitForSingleObject(timer, INFINITE);
             continue;
         }
-        // Woken by the timer at the deadline, the wait ends at once: what
-        // came meanwhile is served by the next call, as the game makes one
-        // every turn.
-        if (waitForMessageOr(timer) == WAIT_OBJECT_0 && platformNowUs() >= deadlineUs) return;
+        waitForMessage(static_cast<DWORD>(
+            std::min<std::int64_t>((left - LAST_STRETCH_US) / 1000, INFINITE - 1)));
         pump();
     }
 }
@@ -399,7 +398,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
 void platformWaitForKey() {
     pump();
     while (keysEmpty()) {
-        waitForMessageOr(nullptr);
+        waitForMessage(INFINITE);
         pump();
     }
 }
