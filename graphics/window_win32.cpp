@@ -367,7 +367,10 @@ void platformPoll() { pump(); }
 // waits of whole milliseconds until the last two or three, which wait on
 // the high-resolution timer alone: a wake-up from it comes sooner than one
 // from a wait that watches the message queue too, and what arrives then
-// waits for the next service call, so the wait ends at its deadline.
+// waits for the next service call, so the wait ends at its deadline. It is
+// one wait, not the kit's halving steps (deadline.h): under Wine each
+// wake-up of the timer comes a fifth of a millisecond late, so the steps
+// add up to three times a bare timer's lateness.
 void platformWaitUntil(std::int64_t deadlineUs) {
     constexpr std::int64_t LAST_STRETCH_US = 2000;
     const bool pausable = deadlineUs > platformNowUs();
