@@ -1,7 +1,8 @@
 // Compares a capture of the game's drawing area (a binary PPM, as
 // ImageMagick writes it from xwd) with a canvas of colour numbers (640 x 480
 // bytes, as the headless reference writes them): the capture must be the
-// canvas drawn at the kit's placement for the capture's size, on black.
+// canvas drawn by the kit's placement and copy for the capture's size, on
+// black.
 // Rows of the canvas from ROWS down are not compared.
 //   picture_check CAPTURE.ppm CANVAS.raw [ROWS]
 // Exits 0 on a match, 1 on a difference (said on stdout), 2 on bad input.
@@ -68,12 +69,18 @@ int main(int argc, char** argv) {
                               width * 4, 4};
     kit::copyScaled(kit::canvas, kit::Rect{0, 0, kit::WIDTH, kit::HEIGHT}, at, colours, to);
 
+    // What the comparison leaves out: the pixels that show canvas rows from
+    // `rows` on, in all or in part.
+    const kit::Rect skipped =
+        rows < kit::HEIGHT
+            ? kit::scaledRegion(kit::Rect{0, rows, kit::WIDTH, kit::HEIGHT}, at, width, height)
+            : kit::Rect{};
     long differ = 0;
     int firstX = -1, firstY = -1;
     for (int y = 0; y < height; ++y) {
-        // Rows the comparison leaves out: those of canvas rows from `rows` on.
-        if (y >= at.top + rows * at.scale && y < at.top + kit::HEIGHT * at.scale) continue;
         for (int x = 0; x < width; ++x) {
+            if (x >= skipped.left && x < skipped.right && y >= skipped.top && y < skipped.bottom)
+                continue;
             const std::uint8_t* p = &got[(static_cast<std::size_t>(y) * width + x) * 3];
             const std::uint32_t rgb = static_cast<std::uint32_t>(p[0]) << 16 |
                                       static_cast<std::uint32_t>(p[1]) << 8 | p[2];
@@ -88,11 +95,11 @@ int main(int argc, char** argv) {
         const std::uint8_t* p = &got[(static_cast<std::size_t>(firstY) * width + firstX) * 3];
         std::printf(
             "%ld pixels of the %d x %d capture differ; the first at (%d, %d) is %d,%d,%d "
-            "and should be %u,%u,%u (scale %d at %d, %d)\n",
+            "and should be %u,%u,%u (scale %d/%d at %d, %d)\n",
             differ, width, height, firstX, firstY, p[0], p[1], p[2], (w >> 16) & 255,
-            (w >> 8) & 255, w & 255, at.scale, at.left, at.top);
+            (w >> 8) & 255, w & 255, at.num, at.den, at.left, at.top);
         return 1;
     }
-    std::printf("the %d x %d capture matches at scale %d\n", width, height, at.scale);
+    std::printf("the %d x %d capture matches at scale %d/%d\n", width, height, at.num, at.den);
     return 0;
 }
