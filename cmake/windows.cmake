@@ -9,14 +9,16 @@ include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
 
 # The delay's lateness against a bare waitable timer, run by hand with a
 # display (docs/windows.md).
-add_executable(windows_delay_bench EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/windows/delay_excess.cpp)
+add_executable(windows_delay_bench EXCLUDE_FROM_ALL
+               ${PROJECT_SOURCE_DIR}/bench/windows/delay_excess.cpp)
 target_link_libraries(windows_delay_bench PRIVATE bgi_window bgi_inside quorvel_warnings)
 
 # The unit tests on the headless kit, with GoogleTest built from Debian's
 # own source tree (package googletest), as Debian has no GoogleTest for
-# mingw-w64. They are those of tests/CMakeLists.txt less the PNG writer's
-# and the SDL window's helpers': Debian has no libpng for mingw-w64 either,
-# so a failing test's snapshot is not written here (tests/windows/no_png.cpp).
+# mingw-w64. They are those of tests/CMakeLists.txt less the tests of the
+# PNG writer, of the SDL window's helpers and of its options: Debian has no
+# libpng for mingw-w64 either, so a failing test's snapshot is not written
+# here (tests/windows/no_png.cpp).
 set(QUORVEL_TESTS AUTO CACHE STRING "Build the tests: AUTO, ON or OFF")
 set(QUORVEL_GOOGLETEST_SOURCE /usr/src/googletest
     CACHE PATH "GoogleTest's source tree (Debian package googletest)")
@@ -46,8 +48,10 @@ if(windows_tests)
                  tests/unit/game_setup_test.cpp
                  tests/unit/game_trail_test.cpp
                  tests/unit/game_turn_test.cpp
+                 tests/unit/kit_deadline_test.cpp
                  tests/unit/kit_font_test.cpp
                  tests/unit/kit_headless_test.cpp
+                 tests/unit/kit_key_codes_test.cpp
                  tests/unit/kit_keys_test.cpp
                  tests/unit/kit_raster_test.cpp
                  tests/unit/kit_scale_test.cpp
