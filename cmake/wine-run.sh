@@ -10,6 +10,9 @@ set -euo pipefail
 prefix=$1
 shift
 export WINEPREFIX=$prefix
+# Whatever Wine writes for the desktop (menus, icons, file types) goes
+# beside the prefix, never into the home.
+export XDG_DATA_HOME=$prefix.home/data XDG_CONFIG_HOME=$prefix.home/config
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 wine64=${QUORVEL_WINE64:-/usr/lib/wine/wine64}
