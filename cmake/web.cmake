@@ -1,9 +1,13 @@
 # The browser build's targets: the game on the web backend as quorvel.js and
-# quorvel.wasm, with its page and icon beside them at the top of the build
-# folder, ready to be served as they are.
-#
+# quorvel.wasm, with its page, icons, web app manifest and service worker
+# beside them at the top of the build folder, ready to be served as they are.
+find_program(QUORVEL_RSVG_CONVERT rsvg-convert REQUIRED NO_CMAKE_FIND_ROOT_PATH
+             DOC "rsvg-convert (Debian package librsvg2-bin), renders the page's icons")
+
 # A program for the page is quorvel.js in the folder given, with a copy of
-# the page and the icon.
+# the page, its icons rendered from the SVG (192 and 512 pixels, and a
+# maskable 512 with the art inside the safe circle on black) and the service
+# worker, written after each link with the hash of the files it caches.
 function(quorvel_page target dir)
   target_link_libraries(${target} PRIVATE quorvel_game bgi_web quorvel_warnings)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
@@ -12,6 +16,31 @@ function(quorvel_page target dir)
                                              RUNTIME_OUTPUT_DIRECTORY ${dir})
   configure_file(graphics/web/index.html ${dir}/index.html COPYONLY)
   configure_file(packaging/quorvel.svg ${dir}/quorvel.svg COPYONLY)
+  configure_file(graphics/web/manifest.webmanifest ${dir}/manifest.webmanifest COPYONLY)
+  set(svg ${PROJECT_SOURCE_DIR}/packaging/quorvel.svg)
+  set(rsvg ${QUORVEL_RSVG_CONVERT} -o)
+  add_custom_command(
+    OUTPUT ${dir}/icon-192.png ${dir}/icon-512.png ${dir}/icon-maskable.png
+    COMMAND ${rsvg} ${dir}/icon-192.png -w 192 -h 192 ${svg}
+    COMMAND ${rsvg} ${dir}/icon-512.png -w 512 -h 512 ${svg}
+    COMMAND ${rsvg} ${dir}/icon-maskable.png -w 288 -h 288 --page-width 512 --page-height 512
+            --left 112 --top 112 -b black ${svg}
+    DEPENDS ${svg}
+    COMMENT "Rendering the page's icons")
+  add_custom_target(${target}_icons DEPENDS ${dir}/icon-192.png)
+  add_dependencies(${target} ${target}_icons)
+  # The page and the manifest are copied at configure time: a change to
+  # either, or to the service worker's template, links anew, which writes
+  # the service worker with the new hash.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+               ${dir}/index.html ${dir}/manifest.webmanifest
+               ${PROJECT_SOURCE_DIR}/graphics/web/sw.js.in
+               ${PROJECT_SOURCE_DIR}/cmake/web_offline.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DVERSION=${PROJECT_VERSION}
+            -DTEMPLATE=${PROJECT_SOURCE_DIR}/graphics/web/sw.js.in
+            -P ${PROJECT_SOURCE_DIR}/cmake/web_offline.cmake
+    VERBATIM)
 endfunction()
 
 add_executable(quorvel game/main.cpp)

@@ -52,16 +52,21 @@ function findOnPath(name) {
   throw new Error(`${name} is not on PATH: scripts/install-deps.sh --test installs it`);
 }
 
-// Serves the browser build on a free loopback port, as scripts/web.sh does.
-export async function serve(dir = env('QUORVEL_WEB_DIR')) {
+// Serves the browser build on a loopback port (by default a free one), as
+// scripts/web.sh does. close() resolves once the server has ended.
+export async function serve(dir = env('QUORVEL_WEB_DIR'), port = 0) {
   const script = new URL('../../scripts/web_serve.py', import.meta.url).pathname;
-  const server = spawn('python3', [script, dir, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const server = spawn('python3', [script, dir, String(port)], {stdio: ['ignore', 'pipe', 'inherit']});
   const url = await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.once('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
     server.stdout.once('data', (line) => resolve(String(line).trim()));
   });
-  return {url, close: () => server.kill()};
+  const ended = new Promise((resolve) => server.once('exit', resolve));
+  return {url, close: () => {
+    server.kill();
+    return ended;
+  }};
 }
 
 // Debian's Firefox ESR, headless, driven over WebDriver BiDi in a profile
@@ -109,11 +114,20 @@ export async function launch(engine = 'chromium') {
 // in window.quorvelPresentTimes and, unless `hashes` is false, the hash of
 // the whole canvas in colour numbers (FNV-1a, as the reference writes it;
 // 255 for a colour outside the table) in window.quorvelPresents. Console
-// errors and uncaught exceptions are collected in `errors`.
+// errors and uncaught exceptions are collected in `errors`. Requests go past
+// the page's service worker where the browser can say so, so that every
+// test gets the files served now, unless `serviceWorker` is set.
 export async function openPage(browser, url, {time, width = 800, height = 600, hashes = true,
-                                             prepare} = {}) {
+                                             prepare, serviceWorker = false} = {}) {
   const page = await browser.newPage();
   await page.setViewport({width, height});
+  // Firefox over WebDriver BiDi has no such switch; each of its runs is a
+  // fresh profile on files that do not change meanwhile.
+  try {
+    await page.setBypassServiceWorker(!serviceWorker);
+  } catch (e) {
+    if (e.name !== 'UnsupportedOperation') throw e;
+  }
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(`console: ${m.text()}`);
