@@ -5,6 +5,7 @@
 // and the sleeps through which getch and delay give the browser its thread
 // back. Nothing runs between the game's waits: a game waiting for a key has
 // no timer and no loop, only a key listener and the page's resize listener.
+// While the page is hidden a delay stands still, as in a minimised window.
 mergeInto(LibraryManager.library, {
   $kitWeb: {
     // The picture's and the visible canvas's contexts, and where their
@@ -19,6 +20,9 @@ mergeInto(LibraryManager.library, {
     untilKey: false,
     deadline: Infinity,
     timer: 0,
+    // What a sleep with a deadline had left when the page was hidden; -1
+    // while it is not held.
+    held: -1,
     // A browser's timer takes whole milliseconds, fires up to a millisecond
     // or so late, and waits at least 4 ms once timers have set each other
     // off a few times. So the bulk of a sleep is one timer that ends FINE_MS
@@ -85,11 +89,28 @@ mergeInto(LibraryManager.library, {
       kitWeb.wake = null;
       kitWeb.untilKey = false;
       kitWeb.deadline = Infinity;
+      kitWeb.held = -1;
       wake();
+    },
+
+    // Hidden, a sleep with a deadline keeps what it has left; shown again,
+    // it sleeps that long from now on.
+    onVisibility: function () {
+      if (!kitWeb.wake || kitWeb.deadline === Infinity) return;
+      if (document.visibilityState === 'hidden') {
+        if (kitWeb.held >= 0) return;
+        clearTimeout(kitWeb.timer);
+        kitWeb.held = Math.max(0, kitWeb.deadline - performance.now());
+      } else if (kitWeb.held >= 0) {
+        kitWeb.deadline = performance.now() + kitWeb.held;
+        kitWeb.held = -1;
+        kitWeb.step();
+      }
     },
 
     // Sleeps on to the deadline: a timer for the bulk, then fine steps.
     step: function () {
+      if (kitWeb.held >= 0) return;
       var left = kitWeb.deadline - performance.now();
       var bulk = Math.floor(left - kitWeb.FINE_MS);
       if (left <= 0) {
@@ -117,6 +138,7 @@ mergeInto(LibraryManager.library, {
     kitWeb.channel = new MessageChannel();
     kitWeb.channel.port1.onmessage = kitWeb.step;
     canvas.addEventListener('keydown', kitWeb.onKey);
+    document.addEventListener('visibilitychange', kitWeb.onVisibility);
     // The page tells the drawing area now and whenever it changes.
     Module['fitTo'] = function (areaWidth, areaHeight, wholeOnly) {
       _kitWebResize(areaWidth, areaHeight, wholeOnly ? 1 : 0);
@@ -152,7 +174,12 @@ mergeInto(LibraryManager.library, {
       kitWeb.wake = wakeUp;
       kitWeb.untilKey = !!untilKey;
       kitWeb.deadline = deadlineMs;
-      if (deadlineMs !== Infinity) kitWeb.step();
+      if (deadlineMs === Infinity) return;
+      if (document.visibilityState === 'hidden') {
+        kitWeb.held = Math.max(0, deadlineMs - performance.now());
+      } else {
+        kitWeb.step();
+      }
     });
   },
 });
