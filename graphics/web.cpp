@@ -73,6 +73,10 @@ EMSCRIPTEN_KEEPALIVE int kitWebKey(int length, int single, int queue) {
     return static_cast<int>(kit::latin1FromUtf8(typed, size, codes));
 }
 
+// ... here the code of a key the page's own controls or a gamepad type
+// ('8', ' ', 27...) ...
+EMSCRIPTEN_KEEPALIVE void kitWebCode(int code) { kit::keysPush(code); }
+
 // ... and here, for a character beyond Latin-1 typed without AltGr, the US
 // layout's character of the key whose KeyboardEvent.code it wrote into
 // `typed`; returns how many keys that queues, as kitWebKey does.

@@ -2,10 +2,12 @@
 // 640 x 480 picture canvas (Module.picture, not shown) and the visible one
 // (Module.canvas) in device pixels, each with an ImageData over the
 // program's memory; the translation of key events into the kit's key codes,
-// and the sleeps through which getch and delay give the browser its thread
-// back. Nothing runs between the game's waits: a game waiting for a key has
-// no timer and no loop, only a key listener and the page's resize listener.
-// While the page is hidden a delay stands still, as in a minimised window.
+// gamepads, and the sleeps through which getch and delay give the browser
+// its thread back. Nothing runs between the game's waits: a game waiting
+// for a key has no timer and no loop, only a key listener and the page's
+// resize listener, and a gamepad's poll once a frame while one is
+// connected. While the page is hidden a delay stands still, as in a
+// minimised window.
 mergeInto(LibraryManager.library, {
   $kitWeb: {
     // The picture's and the visible canvas's contexts, and where their
@@ -59,6 +61,61 @@ mergeInto(LibraryManager.library, {
       var caps = e.getModifierState && e.getModifierState('CapsLock');
       length = stringToUTF8(e.code || '', kitWeb.typed, kitWeb.typedSize);
       return _kitWebUsKey(length, e.shiftKey ? 1 : 0, caps ? 1 : 0, queue ? 1 : 0) > 0;
+    },
+
+    // Queues a key code for the page's own controls and the gamepads, and
+    // ends a wait for a key. A test may set Module.kitKeys to an array that
+    // records every code queued this way.
+    type: function (code) {
+      _kitWebCode(code);
+      if (Module['kitKeys']) Module['kitKeys'].push(code);
+      if (kitWeb.untilKey) kitWeb.finish();
+    },
+
+    // Gamepads in the standard mapping: A (bottom) and Start type a space,
+    // B ESC, Y 'y', X 'n', the D-pad '8', '2', '4', '6'; each on its press.
+    // The left stick types a direction each time its direction changes,
+    // outside a dead zone around the centre.
+    PAD_BUTTONS: [[0, 32], [9, 32], [1, 27], [3, 121], [2, 110],
+                  [12, 56], [13, 50], [14, 52], [15, 54]],
+    DEAD_ZONE: 0.5,
+    // Per gamepad index: the buttons held and the stick's direction key (0:
+    // at rest) at the last poll; the pending animation frame, 0 for none.
+    pads: {},
+    padFrame: 0,
+
+    stickKey: function (x, y) {
+      var ax = Math.abs(x), ay = Math.abs(y);
+      if (Math.max(ax, ay) < kitWeb.DEAD_ZONE) return 0;
+      if (ax > ay) return x > 0 ? 54 : 52;
+      return y > 0 ? 50 : 56;
+    },
+
+    // Once a frame while a gamepad is connected; with none left it stops.
+    pollPads: function () {
+      kitWeb.padFrame = 0;
+      var seen = {};
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (var i = 0; i < pads.length; ++i) {
+        var pad = pads[i];
+        if (!pad || !pad.connected) continue;
+        var was = kitWeb.pads[pad.index] || {buttons: {}, stick: 0};
+        var now = {buttons: {}, stick: 0};
+        kitWeb.PAD_BUTTONS.forEach(function (b) {
+          var down = !!pad.buttons[b[0]] && pad.buttons[b[0]].pressed;
+          now.buttons[b[0]] = down;
+          if (down && !was.buttons[b[0]]) kitWeb.type(b[1]);
+        });
+        if (pad.axes.length >= 2) now.stick = kitWeb.stickKey(pad.axes[0], pad.axes[1]);
+        if (now.stick && now.stick !== was.stick) kitWeb.type(now.stick);
+        seen[pad.index] = now;
+      }
+      kitWeb.pads = seen;
+      if (Object.keys(seen).length) kitWeb.padFrame = requestAnimationFrame(kitWeb.pollPads);
+    },
+
+    onPadConnected: function () {
+      if (!kitWeb.padFrame) kitWeb.padFrame = requestAnimationFrame(kitWeb.pollPads);
     },
 
     // A key the game takes is the game's alone: the page neither scrolls on
@@ -139,6 +196,11 @@ mergeInto(LibraryManager.library, {
     kitWeb.channel.port1.onmessage = kitWeb.step;
     canvas.addEventListener('keydown', kitWeb.onKey);
     document.addEventListener('visibilitychange', kitWeb.onVisibility);
+    Module['kitType'] = kitWeb.type;
+    window.addEventListener('gamepadconnected', kitWeb.onPadConnected);
+    // A gamepad connected before the game opened is polled too.
+    var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    if (pads.some(function (pad) { return pad && pad.connected; })) kitWeb.onPadConnected();
     // The page tells the drawing area now and whenever it changes.
     Module['fitTo'] = function (areaWidth, areaHeight, wholeOnly) {
       _kitWebResize(areaWidth, areaHeight, wholeOnly ? 1 : 0);
