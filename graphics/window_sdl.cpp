@@ -4,10 +4,12 @@
 // (F11, Alt+Enter), the canvas filling it by the kit's scaling rule
 // (scale.h), centred on black, through the window's own surface (no GPU
 // renderer). Keys come from text input plus the keys of key_codes.h; a held
-// key types once. While the window is minimised a delay stands still. The
-// clock and the fine sleeps are the system part's (system.h), what only X
-// needs is window_x11.h's.
+// key types once. Game controllers type keys too (gamepad_sdl.cpp). While
+// the window is minimised a delay stands still. The clock and the fine
+// sleeps are the system part's (system.h), what only X needs is
+// window_x11.h's.
 #include "graphics/canvas.h"
+#include "graphics/gamepad_sdl.h"
 #include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
 #include "graphics/icon.h"
@@ -285,7 +287,7 @@ void handle(const SDL_Event& e) {
     case SDL_TEXTINPUT: queueText(e.text.text); break;
     case SDL_KEYDOWN: queueKeyPress(e.key); break;
     case SDL_SYSWMEVENT: x11NoteEvent(*e.syswm.msg); break;
-    default: break;
+    default: gamepadHandle(e); break;
     }
 }
 
@@ -392,6 +394,7 @@ void platformPoll() {
 // moves on by the time the window was away.
 void platformWaitUntil(std::int64_t deadlineUs) {
     const bool pausable = deadlineUs > platformNowUs();
+    gamepadsStart();
     platformPoll();
     for (;;) {
         if (pausable && unseen()) {
@@ -422,11 +425,16 @@ void platformWaitUntil(std::int64_t deadlineUs) {
     }
 }
 
+// SDL notices a controller plugged in only when it pumps its events, so a
+// wait for a key wakes this often to let it look.
+constexpr int HOT_PLUG_MS = 500;
+
 void platformWaitForKey() {
+    gamepadsStart();
     platformPoll();
     while (keysEmpty()) {
         SDL_Event e;
-        if (SDL_WaitEvent(&e)) handle(e);
+        if (SDL_WaitEventTimeout(&e, HOT_PLUG_MS)) handle(e);
         handleQueued();
     }
 }

@@ -162,11 +162,13 @@ class KitWindow : public ::testing::Test {
 protected:
     // Starts the probe and waits for its window; the test fails when either
     // does not come.
-    void launch(const std::string& mode = "", const std::vector<std::string>& options = {}) {
+    void launch(const std::string& mode = "", const std::vector<std::string>& options = {},
+                const std::string& steps = "") {
         std::vector<std::string> argv{PROBE};
         argv.insert(argv.end(), options.begin(), options.end());
         xsession::Environment env = server().environment();
         if (!mode.empty()) env.set("KIT_WINDOW_PROBE_WAIT", mode);
+        if (!steps.empty()) env.set("KIT_WINDOW_PROBE_STEPS", steps);
         probe = std::make_unique<xsession::ChildProcess>(argv, env);
         auto ready = probe->readLine(Millis(20000));
         ASSERT_EQ(ready.value_or("(nothing)"), "ready") << probe->stderrText();
@@ -363,6 +365,73 @@ TEST_F(KitWindow, KeysTypedDuringDelaysStayQueuedInOrder) {
     xserver().focus(window);
     xserver().typeKeys({"8", "comma", "q", "Escape", "space", "z"}, 5);
     EXPECT_EQ(codesUntil('z'), (std::vector<int>{'8', ',', 'q', 27, ' ', 'z'}));
+}
+
+// Steps on the probe's virtual game controller and the codes each must
+// type: the buttons once a press, however long held; the left stick once a
+// change of direction outside its dead zone; unplugged and plugged in
+// again, the controller types as before.
+struct PadStep {
+    const char* step;
+    std::vector<int> codes;
+};
+
+const PadStep PAD_STEPS[] = {
+    {"attach", {}},
+    {"a=1", {' '}},
+    {"a=0", {}},
+    {"start=1", {' '}},
+    {"start=0", {}},
+    {"b=1", {27}},
+    {"b=0", {}},
+    {"y=1", {'y'}},
+    {"y=0", {}},
+    {"x=1", {'n'}},
+    {"x=0", {}},
+    {"dpup=1", {'8'}},
+    {"dpup=0", {}},
+    {"dpdown=1", {'2'}},
+    {"dpdown=0", {}},
+    {"dpleft=1", {'4'}},
+    {"dpleft=0", {}},
+    {"dpright=1", {'6'}},
+    {"dpright=0", {}},
+    {"back=1", {}},
+    {"back=0", {}},
+    {"leftshoulder=1", {}},
+    {"leftshoulder=0", {}},
+    {"lefty=-30000", {'8'}},
+    {"leftx=6000", {}},  // still up
+    {"lefty=-20000", {}},
+    {"lefty=0", {}},  // inside the dead zone: at rest
+    {"lefty=-30000", {'8'}},
+    {"leftx=32767", {'6'}},  // the larger axis wins
+    {"lefty=0", {}},
+    {"leftx=-32768", {'4'}},
+    {"leftx=-10000", {}},  // at rest
+    {"lefty=32767", {'2'}},
+    {"lefty=0", {}},
+    {"rightx=32767", {}},  // the right stick types nothing
+    {"lefttrigger=32767", {}},
+    {"detach", {}},
+    {"attach", {}},
+    {"x=1", {'n'}},
+    {"x=0", {}},
+    {"leftx=30000", {'6'}},
+    {"detach", {}},
+};
+
+TEST_F(KitWindow, GameControllerButtonsAndStickTypeTheirKeys) {
+    std::string steps;
+    for (const PadStep& s : PAD_STEPS) steps += std::string(s.step) + " ";
+    launch("gamepad", {}, steps);
+    for (const PadStep& s : PAD_STEPS) {
+        std::string want = std::string(s.step) + ":";
+        for (int c : s.codes) want += " " + std::to_string(c);
+        EXPECT_EQ(probe->readLine(Millis(10000)).value_or("(nothing)"), want)
+            << probe->stderrText();
+    }
+    EXPECT_EQ(probe->readLine(Millis(10000)).value_or("(nothing)"), "done");
 }
 
 class KitWindowClose : public KitWindow, public ::testing::WithParamInterface<const char*> {};

@@ -1,0 +1,22 @@
+// Game controllers in the window, through SDL's game controller support:
+// their buttons, D-pad and left stick type keys the game already reads.
+#pragma once
+
+union SDL_Event;
+
+namespace kit {
+
+// Starts SDL's game controller support once, at the window's first wait,
+// after the first picture; later calls do nothing. Controllers already
+// plugged in and those plugged in later arrive as events.
+void gamepadsStart();
+
+// Whether gamepadsStart has run.
+bool gamepadsStarted();
+
+// Handles a controller event: opens and closes controllers as they come
+// and go and queues the keys of their buttons and stick. False for any
+// other event.
+bool gamepadHandle(const SDL_Event& e);
+
+}  // namespace kit
