@@ -103,7 +103,11 @@ void gamepadsStart() {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool gamepadsStarted() { return started; }
+bool gamepadsOpen() {
+    for (const Pad& p : pads)
+        if (p.controller) return true;
+    return false;
+}
 
 bool gamepadHandle(const SDL_Event& e) {
     switch (e.type) {

@@ -11,8 +11,8 @@ namespace kit {
 // plugged in and those plugged in later arrive as events.
 void gamepadsStart();
 
-// Whether gamepadsStart has run.
-bool gamepadsStarted();
+// Whether a controller is open.
+bool gamepadsOpen();
 
 // Handles a controller event: opens and closes controllers as they come
 // and go and queues the keys of their buttons and stick. False for any

@@ -390,6 +390,28 @@ void platformPoll() {
     handleQueued();
 }
 
+namespace {
+
+// SDL notices a controller plugged in only when it pumps its events, so the
+// waits with no deadline wake this often to let it look.
+constexpr int HOT_PLUG_MS = 500;
+// With a controller open SDL's own wait looks for news every millisecond;
+// this one looks every 10 ms, a tenth of the processor time.
+constexpr int PAD_LOOK_MS = 10;
+
+// Waits up to timeoutMs for an event; true with one in e.
+bool waitEvent(SDL_Event& e, int timeoutMs) {
+    if (!gamepadsOpen()) return SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+    for (int waited = 0;; waited += PAD_LOOK_MS) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        if (waited >= timeoutMs) return false;
+        SDL_Delay(PAD_LOOK_MS);
+    }
+}
+
+}  // namespace
+
 // A delay under way stands still while nobody sees the window: its deadline
 // moves on by the time the window was away.
 void platformWaitUntil(std::int64_t deadlineUs) {
@@ -401,7 +423,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
             const std::int64_t awayFrom = platformNowUs();
             SDL_Event e;
             while (unseen())
-                if (SDL_WaitEvent(&e)) handle(e);
+                if (waitEvent(e, HOT_PLUG_MS)) handle(e);
             handleQueued();
             deadlineUs += platformNowUs() - awayFrom;
             continue;
@@ -425,16 +447,12 @@ void platformWaitUntil(std::int64_t deadlineUs) {
     }
 }
 
-// SDL notices a controller plugged in only when it pumps its events, so a
-// wait for a key wakes this often to let it look.
-constexpr int HOT_PLUG_MS = 500;
-
 void platformWaitForKey() {
     gamepadsStart();
     platformPoll();
     while (keysEmpty()) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, HOT_PLUG_MS)) handle(e);
+        if (waitEvent(e, HOT_PLUG_MS)) handle(e);
         handleQueued();
     }
 }
