@@ -48,11 +48,18 @@ mergeInto(LibraryManager.library, {
     // Other named keys (arrows, function keys, the keypad without NumLock,
     // modifiers alone) queue nothing, and neither do Ctrl, Alt and Meta
     // combinations, which belong to the browser; AltGr, which types
-    // characters, is no such combination.
+    // characters, is no such combination. The arrows type '8', '2', '4'
+    // and '6' while the page sets Module.arrowKeys (its "Arrow keys steer").
     queueKey: function (e, queue) {
       if (e.isComposing) return false;
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       if (!altGraph && (e.ctrlKey || e.altKey || e.metaKey)) return false;
+      var arrow = {'ArrowUp': 56, 'ArrowDown': 50, 'ArrowLeft': 52, 'ArrowRight': 54}[e.key];
+      if (arrow) {
+        if (!Module['arrowKeys']) return false;
+        if (queue) kitWeb.type(arrow);
+        return true;
+      }
       var key = e.key || '';
       var single = Array.from(key).length === 1;
       var length = stringToUTF8(key, kitWeb.typed, kitWeb.typedSize);

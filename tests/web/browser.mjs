@@ -113,7 +113,9 @@ export async function launch(engine = 'chromium') {
 // kit's own image that the visible canvas shows scaled) leaves its time
 // in window.quorvelPresentTimes and, unless `hashes` is false, the hash of
 // the whole canvas in colour numbers (FNV-1a, as the reference writes it;
-// 255 for a colour outside the table) in window.quorvelPresents. Console
+// 255 for a colour outside the table) in window.quorvelPresents, and a
+// present that turns exactly one more field cell into serpent (its centre
+// yellow or blue) leaves that cell, [row, col], in window.quorvelHeads. Console
 // errors and uncaught exceptions are collected in `errors`. Requests go past
 // the page's service worker where the browser can say so, so that every
 // test gets the files served now, unless `serviceWorker` is set.
@@ -140,6 +142,8 @@ export async function openPage(browser, url, {time, width = 800, height = 600, h
     const put = CanvasRenderingContext2D.prototype.putImageData;
     window.quorvelPresents = [];
     window.quorvelPresentTimes = [];
+    window.quorvelHeads = [];
+    const serpent = new Uint8Array(36 * 61);
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       put.apply(this, args);
       if (this.canvas.id !== 'picture') return;
@@ -154,6 +158,21 @@ export async function openPage(browser, url, {time, width = 800, height = 600, h
         const n = d[i + 3] === 255 ? number[(d[i] << 16) | (d[i + 1] << 8) | d[i + 2]] : 255;
         h = Math.imul(h ^ n, 16777619) >>> 0;
       }
+      let grown = null;
+      let count = 0;
+      for (let row = 0; row < 36; ++row) {
+        for (let col = 0; col < 61; ++col) {
+          const i = ((105 + 10 * row) * this.canvas.width + 25 + 10 * col) * 4;
+          const now = d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255 ||
+                      d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 0;
+          if (now && !serpent[row * 61 + col]) {
+            grown = [row, col];
+            ++count;
+          }
+          serpent[row * 61 + col] = now ? 1 : 0;
+        }
+      }
+      if (count === 1) window.quorvelHeads.push(grown);
       window.quorvelPresents.push(h.toString(16).padStart(8, '0'));
     };
   }, time === undefined ? null : time * 1000, COLOURS, hashes);
@@ -321,3 +340,30 @@ export function keyName(code) {
   return {27: 'Escape', 13: 'Enter', 8: 'Backspace', 9: 'Tab', 32: 'Space'}[code] ??
          String.fromCharCode(code);
 }
+
+// The way each of the game's direction keys steers: [rows, columns] a turn.
+export const STEPS = {'8': [-1, 0], '2': [1, 0], '4': [0, -1], '6': [0, 1]};
+
+// Waits until the serpent's head, after the cells it had reached when
+// called, has moved `turns` cells in a row the way `key` steers.
+export async function waitForSteps(page, key, turns, from, timeout = 10000) {
+  await page.waitForFunction((step, n, start) => {
+    const heads = window.quorvelHeads;
+    let run = 0;
+    for (let i = Math.max(start, 1); i < heads.length; ++i) {
+      const moved = heads[i][0] - heads[i - 1][0] === step[0] &&
+                    heads[i][1] - heads[i - 1][1] === step[1];
+      run = moved ? run + 1 : 0;
+      if (run >= n) return true;
+    }
+    return false;
+  }, {polling: 20, timeout}, STEPS[key], turns, from);
+}
+
+export const headCount = (page) => page.evaluate(() => window.quorvelHeads.length);
+
+// A course from the start of a life (the head in the top-left corner,
+// heading right) that steers each way through the free rows above the
+// first obstacles of the tests' level and keeps off the serpent itself:
+// each key and the cells it must then move that way.
+export const COURSE = [['2', 2], ['6', 4], ['8', 1], ['4', 2]];

@@ -2,12 +2,13 @@
 // game reads answer nothing and keep their meaning for the browser; the
 // keys the game takes, a Latin-1 letter among them, do nothing else on the
 // page; a held key types once, and a Russian letter types the US layout's
-// character of its key.
+// character of its key; the arrows steer once the page's setting is on,
+// which it remembers.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, launch, openPage, presentCount, reference, serve, sleep,
-        waitForPresents} from './browser.mjs';
+import {assertCanvas, COURSE, headCount, launch, openPage, presentCount, reference, serve, sleep,
+        waitForPresents, waitForSteps} from './browser.mjs';
 
 const TIME = 1734000025;
 // The title and the start prompt as the reference shows them.
@@ -120,6 +121,45 @@ test('a held key types once; a letter beyond Latin-1 types its US key', async ()
                         {type: 'keyUp', key: 'ы', code: 'KeyS'}]);
   await waitForPresents(page, START.presents + 2, 10000);
   assert.deepEqual(await recordedKeys(page), [['ы', true]]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('with "Arrow keys steer" on, remembered, each arrow steers', async () => {
+  const {page, errors} = await openPage(browser, server.url, {time: TIME});
+  await waitForPresents(page, TITLE.presents);
+  const setting = () => page.evaluate(() => ({checked: document.getElementById('arrows').checked,
+                                              stored: localStorage.getItem('quorvel-arrow-keys')}));
+  assert.deepEqual(await setting(), {checked: false, stored: null}, 'on by default');
+  await page.click('#arrows');
+  assert.deepEqual(await setting(), {checked: true, stored: 'on'});
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // Remembered over a reload; an arrow answers the title and the start prompt.
+  await page.reload();
+  await waitForPresents(page, TITLE.presents);
+  assert.deepEqual(await setting(), {checked: true, stored: 'on'});
+  await page.evaluate(() => { Module.kitKeys = []; });
+  await page.keyboard.press('ArrowLeft');
+  await waitForPresents(page, START.presents, 10000);
+  await assertCanvas(page, START.picture, 'the start prompt after an arrow');
+  await page.keyboard.press('ArrowUp');
+
+  const ARROWS = {'8': 'ArrowUp', '2': 'ArrowDown', '4': 'ArrowLeft', '6': 'ArrowRight'};
+  for (const [key, turns] of COURSE) {
+    const from = await headCount(page);
+    await page.keyboard.press(ARROWS[key]);
+    await waitForSteps(page, key, turns, from);
+  }
+  assert.deepEqual(await page.evaluate(() => Module.kitKeys.map((c) => String.fromCharCode(c))),
+                   ['4', '8', ...COURSE.map(([key]) => key)]);
+
+  // Off again, the arrows are nothing to the game.
+  await page.click('#arrows');
+  assert.deepEqual(await setting(), {checked: false, stored: 'off'});
+  await recordKeys(page);
+  await page.keyboard.press('ArrowUp');
+  assert.deepEqual(await recordedKeys(page), [['ArrowUp', false]]);
   assert.deepEqual(errors, []);
   await page.close();
 });
