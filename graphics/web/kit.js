@@ -5,9 +5,9 @@
 // gamepads, and the sleeps through which getch and delay give the browser
 // its thread back. Nothing runs between the game's waits: a game waiting
 // for a key has no timer and no loop, only a key listener and the page's
-// resize listener, and a gamepad's poll once a frame while one is
-// connected. While the page is hidden a delay stands still, as in a
-// minimised window.
+// resize listener, and a gamepad's poll every PAD_POLL_MS while one is
+// connected and the page is shown. While the page is hidden a delay stands
+// still, as in a minimised window.
 mergeInto(LibraryManager.library, {
   $kitWeb: {
     // The picture's and the visible canvas's contexts, and where their
@@ -86,10 +86,13 @@ mergeInto(LibraryManager.library, {
     PAD_BUTTONS: [[0, 32], [9, 32], [1, 27], [3, 121], [2, 110],
                   [12, 56], [13, 50], [14, 52], [15, 54]],
     DEAD_ZONE: 0.5,
+    // A timer, not animation frames, which would have the browser render a
+    // frame each time (some ten times the processor time).
+    PAD_POLL_MS: 16,
     // Per gamepad index: the buttons held and the stick's direction key (0:
-    // at rest) at the last poll; the pending animation frame, 0 for none.
+    // at rest) at the last poll; the pending poll's timer, 0 for none.
     pads: {},
-    padFrame: 0,
+    padTimer: 0,
 
     stickKey: function (x, y) {
       var ax = Math.abs(x), ay = Math.abs(y);
@@ -98,9 +101,11 @@ mergeInto(LibraryManager.library, {
       return y > 0 ? 50 : 56;
     },
 
-    // Once a frame while a gamepad is connected; with none left it stops.
+    // While a gamepad is connected and the page is shown; with none left,
+    // or hidden, it stops.
     pollPads: function () {
-      kitWeb.padFrame = 0;
+      kitWeb.padTimer = 0;
+      if (document.visibilityState === 'hidden') return;
       var seen = {};
       var pads = navigator.getGamepads ? navigator.getGamepads() : [];
       for (var i = 0; i < pads.length; ++i) {
@@ -118,11 +123,11 @@ mergeInto(LibraryManager.library, {
         seen[pad.index] = now;
       }
       kitWeb.pads = seen;
-      if (Object.keys(seen).length) kitWeb.padFrame = requestAnimationFrame(kitWeb.pollPads);
+      if (Object.keys(seen).length) kitWeb.padTimer = setTimeout(kitWeb.pollPads, kitWeb.PAD_POLL_MS);
     },
 
     onPadConnected: function () {
-      if (!kitWeb.padFrame) kitWeb.padFrame = requestAnimationFrame(kitWeb.pollPads);
+      if (!kitWeb.padTimer) kitWeb.padTimer = setTimeout(kitWeb.pollPads, 0);
     },
 
     // A key the game takes is the game's alone: the page neither scrolls on
@@ -160,6 +165,7 @@ mergeInto(LibraryManager.library, {
     // Hidden, a sleep with a deadline keeps what it has left; shown again,
     // it sleeps that long from now on.
     onVisibility: function () {
+      if (document.visibilityState !== 'hidden') kitWeb.onPadConnected();
       if (!kitWeb.wake || kitWeb.deadline === Infinity) return;
       if (document.visibilityState === 'hidden') {
         if (kitWeb.held >= 0) return;

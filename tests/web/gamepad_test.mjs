@@ -1,8 +1,8 @@
 // A gamepad on the page, scripted through navigator.getGamepads: each
 // button and direction types its key once a press, however long it is held;
 // the stick one key a change of direction outside its dead zone; a whole
-// game from the title to the end line by gamepad alone; and no frame asked
-// for while no gamepad is connected.
+// game from the title to the end line by gamepad alone; and no timer or
+// frame asked for while no gamepad is connected.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -20,16 +20,18 @@ test.after(async () => {
 });
 
 // Before the page's scripts: a gamepad the test moves, and a count of the
-// animation frames the page asks for.
+// timers and animation frames the page asks for.
 const scriptedPads = (page) => page.evaluateOnNewDocument(() => {
   window.quorvelPads = [];
   navigator.getGamepads = () => window.quorvelPads.slice();
-  window.quorvelFrames = 0;
-  const frame = window.requestAnimationFrame;
-  window.requestAnimationFrame = (callback) => {
-    ++window.quorvelFrames;
-    return frame.call(window, callback);
-  };
+  window.quorvelTimers = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (...args) {
+      ++window.quorvelTimers;
+      return original.apply(window, args);
+    };
+  }
 });
 
 const connect = (page) => page.evaluate(() => {
@@ -44,7 +46,14 @@ const disconnect = (page) => page.evaluate(() => {
   window.dispatchEvent(new Event('gamepaddisconnected'));
 });
 const queued = (page) => page.evaluate(() => Module.kitKeys.splice(0));
-const frames = (page) => page.evaluate(() => window.quorvelFrames);
+const timers = (page) => page.evaluate(() => window.quorvelTimers);
+
+// Whether the page asks for no timer or frame over half a second.
+async function still(page) {
+  const before = await timers(page);
+  await sleep(500);
+  return await timers(page) === before;
+}
 
 // Holds a button for some frames, lets it go, and returns what it queued.
 async function press(page, button) {
@@ -66,10 +75,10 @@ const BUTTONS = {A: 0, B: 1, X: 2, Y: 3, START: 9, UP: 12, DOWN: 13, LEFT: 14, R
 test('a whole game by gamepad: each button and direction types its key once', async () => {
   const {page, errors} = await openPage(browser, server.url, {time: TIME, prepare: scriptedPads});
   await waitForPresents(page, TITLE.presents);
-  await sleep(500);
-  assert.equal(await frames(page), 0, 'the page asked for frames with no gamepad');
+  assert.ok(await still(page), 'the page runs timers with no gamepad');
 
   await connect(page);
+  assert.ok(!(await still(page)), 'a connected gamepad is not polled');
   assert.deepEqual(await press(page, BUTTONS.A), [32]);
   await waitForPresents(page, START.presents, 10000);
   await assertCanvas(page, START.picture, 'the start prompt after A');
@@ -103,9 +112,7 @@ test('a whole game by gamepad: each button and direction types its key once', as
   // Disconnected, the poll stops.
   await disconnect(page);
   await sleep(200);
-  const stopped = await frames(page);
-  await sleep(500);
-  assert.equal(await frames(page), stopped, 'the page still asks for frames');
+  assert.ok(await still(page), 'the page still polls');
   assert.deepEqual(errors, []);
   await page.close();
 });
