@@ -16,6 +16,7 @@ function(quorvel_page target dir)
                                              RUNTIME_OUTPUT_DIRECTORY ${dir})
   configure_file(graphics/web/index.html ${dir}/index.html COPYONLY)
   configure_file(packaging/quorvel.svg ${dir}/quorvel.svg COPYONLY)
+  configure_file(graphics/web/touch.js ${dir}/touch.js COPYONLY)
   configure_file(graphics/web/manifest.webmanifest ${dir}/manifest.webmanifest COPYONLY)
   set(svg ${PROJECT_SOURCE_DIR}/packaging/quorvel.svg)
   set(rsvg ${QUORVEL_RSVG_CONVERT} -o)
@@ -29,11 +30,11 @@ function(quorvel_page target dir)
     COMMENT "Rendering the page's icons")
   add_custom_target(${target}_icons DEPENDS ${dir}/icon-192.png)
   add_dependencies(${target} ${target}_icons)
-  # The page and the manifest are copied at configure time: a change to
-  # either, or to the service worker's template, links anew, which writes
-  # the service worker with the new hash.
+  # The page, its touch controls and the manifest are copied at configure
+  # time: a change to one of them, or to the service worker's template,
+  # links anew, which writes the service worker with the new hash.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${dir}/index.html ${dir}/manifest.webmanifest
+               ${dir}/index.html ${dir}/touch.js ${dir}/manifest.webmanifest
                ${PROJECT_SOURCE_DIR}/graphics/web/sw.js.in
                ${PROJECT_SOURCE_DIR}/cmake/web_offline.cmake)
   add_custom_command(TARGET ${target} POST_BUILD

@@ -118,11 +118,12 @@ export async function launch(engine = 'chromium') {
 // yellow or blue) leaves that cell, [row, col], in window.quorvelHeads. Console
 // errors and uncaught exceptions are collected in `errors`. Requests go past
 // the page's service worker where the browser can say so, so that every
-// test gets the files served now, unless `serviceWorker` is set.
+// test gets the files served now, unless `serviceWorker` is set. `viewport`
+// adds to the viewport's settings (isMobile, hasTouch, deviceScaleFactor).
 export async function openPage(browser, url, {time, width = 800, height = 600, hashes = true,
-                                             prepare, serviceWorker = false} = {}) {
+                                             prepare, serviceWorker = false, viewport} = {}) {
   const page = await browser.newPage();
-  await page.setViewport({width, height});
+  await page.setViewport({width, height, ...viewport});
   // Firefox over WebDriver BiDi has no such switch; each of its runs is a
   // fresh profile on files that do not change meanwhile.
   try {
@@ -222,13 +223,15 @@ export async function screenPixels(page) {
 // pixel it covers has one colour, the screen pixel has exactly that colour
 // (every cell's centre among them, and an edge blends over one pixel at
 // most); elsewhere each channel is the mix of the colours it covers, by the
-// share each covers, to within two levels.
-export function fitDifferences(screen, picture, fit) {
+// share each covers, to within two levels. Only the columns from `span.left`
+// to `span.right` are compared (the canvas's; beside it a phone shows its
+// touch controls).
+export function fitDifferences(screen, picture, fit, span = {left: 0, right: screen.width}) {
   const sx = WIDTH / fit.width, sy = HEIGHT / fit.height;
   let wrong = 0;
   let first = '';
   for (let y = 0; y < fit.top + fit.height; ++y) {
-    for (let x = 0; x < screen.width; ++x) {
+    for (let x = span.left; x < span.right; ++x) {
       const p = screen.data.subarray((y * screen.width + x) * 4);
       let want = [0, 0, 0];
       let uniform = true;

@@ -57,19 +57,23 @@ test('the picture is shown at the scale the rule gives, in exact blocks at whole
 });
 
 test('the picture fills laptop, desktop and phone screens sharply in device pixels', async () => {
-  for (const {what, viewport, fit, query = ''} of [
+  for (const {what, viewport, area: given, fit, query = ''} of [
            {what: 'a laptop, 1366 x 768', viewport: {width: 1366, height: 768},
             fit: {left: 198, top: 0, width: 970, height: 728}},
            {what: 'a full HD desktop at 125 %',
             viewport: {width: 1536, height: 864, deviceScaleFactor: 1.25},
             fit: {left: 320, top: 35, width: 1280, height: 960}},
+           // On a phone the touch controls take a strip below the picture,
+           // or one at each side, out of the drawing area (CSS pixels).
            {what: 'a phone upright',
             viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
                        hasTouch: true},
-            fit: {left: 0, top: 767, width: 1170, height: 877}},
+            area: {left: 0, width: 390, height: 844 - 40 - 208},
+            fit: {left: 0, top: 455, width: 1170, height: 877}},
            {what: 'a phone on its side',
             viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
                        hasTouch: true},
+            area: {left: 208, width: 844 - 2 * 208, height: 390 - 40},
             fit: {left: 626, top: 45, width: 1280, height: 960}},
            {what: 'a laptop asking for whole numbers', viewport: {width: 1366, height: 768},
             fit: {left: 363, top: 124, width: 640, height: 480}, query: '?integer'},
@@ -95,14 +99,17 @@ test('the picture fills laptop, desktop and phone screens sharply in device pixe
               `${what}: the page scrolls`);
     // The canvas is the drawing area, one pixel of its backing store for
     // each pixel of the screen.
-    const area = {width: viewport.width * ratio, height: (viewport.height - 40) * ratio};
+    const css = given ?? {left: 0, width: viewport.width, height: viewport.height - 40};
+    const area = {width: css.width * ratio, height: css.height * ratio};
+    assert.equal(shown.left, css.left, what);
     assert.deepEqual([shown.width, shown.height], [area.width, area.height], what);
     assert.ok(Math.abs((shown.right - shown.left) * ratio - area.width) < 0.01 &&
               Math.abs((shown.bottom - shown.top) * ratio - area.height) < 0.01,
               `${what}: the canvas is ${shown.right - shown.left} CSS pixels wide`);
     const screen = await screenPixels(page);
     assert.equal(screen.width, Math.round(viewport.width * ratio), what);
-    const {wrong, first} = fitDifferences(screen, toRgba(TITLE.picture), fit);
+    const {wrong, first} = fitDifferences(screen, toRgba(TITLE.picture), fit, {
+      left: css.left * ratio, right: (css.left + css.width) * ratio});
     assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ; first ${first}`);
     // The bar lies just below the picture, inside the window.
     const bar = await page.evaluate(() => {

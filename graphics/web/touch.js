@@ -1,0 +1,176 @@
+// The page's touch controls. On a touch screen (a coarse pointer, or from the
+// first touch on) they are shown beside the picture and never over it:
+// below it in portrait, at its sides in landscape, their room taken out of
+// the drawing area. A swipe on the picture types the way it goes ('8', '2',
+// '4', '6'), a tap on it a space; the pad types the same four directions,
+// and Y, N and Quit type 'y', 'n' and ESC, each on touch start. Every key
+// goes into the kit's own queue (Module.kitType). Without touch nothing
+// shows and the page is as before.
+'use strict';
+window.quorvelTouch = (function () {
+  var SWIPE_PX = 30;   // the least travel of a swipe, in CSS pixels
+  var BUTTON_PX = 56;  // each button's side, at least the 48 a finger needs
+  var GAP_PX = 8;
+  var MARGIN_PX = 12;
+  var GROUP_PX = 3 * BUTTON_PX + 2 * GAP_PX;
+  // The strip below the picture in portrait, each side in landscape.
+  var ROOM_PX = GROUP_PX + 2 * MARGIN_PX;
+
+  var BUTTONS = [
+    {group: 'pad', label: '\u25b2', name: 'Up', code: 56, row: 1, column: 2},
+    {group: 'pad', label: '\u25c0', name: 'Left', code: 52, row: 2, column: 1},
+    {group: 'pad', label: '\u25b6', name: 'Right', code: 54, row: 2, column: 3},
+    {group: 'pad', label: '\u25bc', name: 'Down', code: 50, row: 3, column: 2},
+    {group: 'answers', label: 'Y', name: 'Y', code: 121, row: 1, column: 1},
+    {group: 'answers', label: 'N', name: 'N', code: 110, row: 2, column: 1},
+    {group: 'answers', label: 'Quit', name: 'Quit', code: 27, row: 3, column: 1},
+  ];
+
+  var STYLE =
+      'body.touch { touch-action: none; user-select: none; -webkit-user-select: none;' +
+      ' -webkit-touch-callout: none; overflow: hidden; overscroll-behavior: none; }' +
+      'body.touch canvas { touch-action: none; }' +
+      '.touch-group { position: absolute; display: grid; gap: ' + GAP_PX + 'px;' +
+      ' grid-template-rows: repeat(3, ' + BUTTON_PX + 'px); touch-action: none; }' +
+      '.touch-group[hidden] { display: none; }' +
+      '#touch-pad { grid-template-columns: repeat(3, ' + BUTTON_PX + 'px); }' +
+      '#touch-answers { grid-template-columns: ' + 1.5 * BUTTON_PX + 'px; }' +
+      '.touch-group button { min-width: ' + BUTTON_PX + 'px; min-height: ' + BUTTON_PX + 'px;' +
+      ' margin: 0; padding: 0; font: bold 22px sans-serif; color: #d3d3d3; background: #000;' +
+      ' border: 2px solid #2f4f4f; border-radius: 10px; touch-action: none;' +
+      ' -webkit-tap-highlight-color: transparent; }' +
+      '.touch-group button.pressed { color: #000; background: #ffff00; border-color: #ffff00; }';
+
+  var shown = false;
+  var groups = {};
+  var changed = function () {};
+
+  function type(code) {
+    if (window.Module && Module.kitType) Module.kitType(code);
+  }
+
+  function build() {
+    var style = document.createElement('style');
+    style.textContent = STYLE;
+    document.head.appendChild(style);
+    ['pad', 'answers'].forEach(function (name) {
+      var group = document.createElement('div');
+      group.id = 'touch-' + name;
+      group.className = 'touch-group';
+      group.hidden = true;
+      document.body.appendChild(group);
+      groups[name] = group;
+    });
+    BUTTONS.forEach(function (b) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = b.label;
+      button.setAttribute('aria-label', b.name);
+      button.style.gridRow = b.row;
+      button.style.gridColumn = b.column;
+      button.addEventListener('pointerdown', function (e) {
+        e.preventDefault();
+        button.classList.add('pressed');
+        type(b.code);
+      });
+      ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (name) {
+        button.addEventListener(name, function () { button.classList.remove('pressed'); });
+      });
+      groups[b.group].appendChild(button);
+    });
+  }
+
+  function show() {
+    if (shown) return;
+    shown = true;
+    document.body.classList.add('touch');
+    groups.pad.hidden = groups.answers.hidden = false;
+    changed();
+  }
+
+  // A swipe types its main direction once it has gone SWIPE_PX, one key a
+  // swipe; a touch that ends short of that is a tap.
+  function watchPicture(canvas) {
+    var touch = null;
+    canvas.addEventListener('pointerdown', function (e) {
+      if (e.pointerType === 'mouse') return;
+      e.preventDefault();
+      touch = {id: e.pointerId, x: e.clientX, y: e.clientY, swiped: false};
+    });
+    canvas.addEventListener('pointermove', function (e) {
+      if (!touch || e.pointerId !== touch.id || touch.swiped) return;
+      var dx = e.clientX - touch.x, dy = e.clientY - touch.y;
+      if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PX) return;
+      touch.swiped = true;
+      if (Math.abs(dx) > Math.abs(dy)) {
+        type(dx > 0 ? 54 : 52);
+      } else {
+        type(dy > 0 ? 50 : 56);
+      }
+    });
+    canvas.addEventListener('pointerup', function (e) {
+      if (!touch || e.pointerId !== touch.id) return;
+      var tapped = !touch.swiped;
+      touch = null;
+      if (tapped) type(32);
+    });
+    canvas.addEventListener('pointercancel', function () { touch = null; });
+  }
+
+  return {
+    // Builds the controls and starts watching for touch; `onChange` is
+    // called when they show or hide, so that the page fits itself anew.
+    start: function (canvas, onChange) {
+      changed = onChange;
+      build();
+      watchPicture(canvas);
+      window.addEventListener('pointerdown', function (e) {
+        if (e.pointerType !== 'mouse') show();
+      }, true);
+      document.addEventListener('contextmenu', function (e) {
+        if (shown) e.preventDefault();
+      });
+      if (window.matchMedia && matchMedia('(pointer: coarse)').matches) show();
+    },
+
+    // Whether the controls are shown.
+    shown: function () { return shown; },
+
+    // Hides them for good (the game has ended).
+    stop: function () {
+      if (!shown) return;
+      shown = false;
+      document.body.classList.remove('touch');
+      groups.pad.hidden = groups.answers.hidden = true;
+      changed();
+    },
+
+    // The drawing area left of a window's width x height CSS pixels: a
+    // strip below the picture in portrait, a side each in landscape.
+    area: function (width, height) {
+      if (!shown) return {left: 0, top: 0, width: width, height: height};
+      if (height >= width) {
+        return {left: 0, top: 0, width: width, height: Math.max(height - ROOM_PX, 1)};
+      }
+      return {left: ROOM_PX, top: 0, width: Math.max(width - 2 * ROOM_PX, 1), height: height};
+    },
+
+    // Places the controls around the picture (CSS pixels in the page) in a
+    // window of width x height; `below` is where the room under it starts.
+    place: function (picture, below, width, height) {
+      if (!shown) return;
+      var pad = groups.pad.style, answers = groups.answers.style;
+      if (height >= width) {
+        var top = below + MARGIN_PX;
+        pad.left = MARGIN_PX + 'px';
+        answers.left = width - MARGIN_PX - 1.5 * BUTTON_PX + 'px';
+        pad.top = answers.top = top + 'px';
+      } else {
+        var middle = Math.max(picture.top + picture.height / 2 - GROUP_PX / 2, 0);
+        pad.left = MARGIN_PX + 'px';
+        answers.left = width - MARGIN_PX - 1.5 * BUTTON_PX + 'px';
+        pad.top = answers.top = middle + 'px';
+      }
+    },
+  };
+})();
