@@ -24,6 +24,7 @@ struct Option {
 const Option OPTIONS[] = {
     {"--integer-scale", "show the picture at whole-number scales only", Kind::Flag,
      &Options::integerScale},
+    {"--arrow-keys", "steer with the arrow keys too", Kind::Flag, &Options::arrowKeys},
     {"--help", "print this help and exit", Kind::Help, nullptr},
     {"--version", "print the version and exit", Kind::Version, nullptr},
 };

@@ -12,6 +12,8 @@ namespace kit {
 struct Options {
     // Whole-number scales only (a fraction still below 640 x 480).
     bool integerScale = false;
+    // The arrow keys type '8', '2', '4' and '6', which steer.
+    bool arrowKeys = false;
 };
 
 // The options the window program was started with.

@@ -253,6 +253,16 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
     const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
     const int code = pressCode(named, letter, (mod & KMOD_CTRL) != 0, lastPress.leftAlt);
     if (code >= 0) keysPush(code);
+    // The arrows steer only when the player asked for them (--arrow-keys),
+    // and not with left Alt held.
+    if (!startOptions.arrowKeys || lastPress.leftAlt) return;
+    switch (sym) {
+    case SDLK_UP: keysPush('8'); break;
+    case SDLK_DOWN: keysPush('2'); break;
+    case SDLK_LEFT: keysPush('4'); break;
+    case SDLK_RIGHT: keysPush('6'); break;
+    default: break;
+    }
 }
 
 // What a key press types as text, as its Latin-1 codes. A character beyond

@@ -1,7 +1,8 @@
 // The game's command line as a user meets it: help and version on stdout
 // with status 0, a fault on stderr with status 2, all before any window
 // opens (there is no display here, which would end the game with status 1);
-// --integer-scale is taken and the game goes on to open its window.
+// --integer-scale and --arrow-keys are taken and the game goes on to open
+// its window.
 #include "game_window.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST_P(GameOptions, AnswerBeforeAnyWindowOpens) {
     if (c.name == std::string("Help")) {
         // The usage, then one line for each option.
         EXPECT_EQ(r.out.rfind("Usage: quorvel ", 0), 0u) << r.out;
-        for (const char* option : {"--integer-scale", "--help", "--version"})
+        for (const char* option : {"--integer-scale", "--arrow-keys", "--help", "--version"})
             EXPECT_NE(r.out.find("\n  " + std::string(option) + " "), std::string::npos)
                 << option << " in\n"
                 << r.out;
@@ -63,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRun{"Version", {"--version"}, 0, "quorvel " QUORVEL_PROJECT_VERSION "\n", ""},
         OptionRun{"IntegerScaleGoesOnToTheWindow",
                   {"--integer-scale"},
+                  1,
+                  "",
+                  "quorvel: cannot open the game window: "},
+        OptionRun{"ArrowKeysGoesOnToTheWindow",
+                  {"--arrow-keys"},
                   1,
                   "",
                   "quorvel: cannot open the game window: "},

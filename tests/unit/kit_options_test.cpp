@@ -14,7 +14,7 @@ kit::CommandLine read(std::vector<const char*> args) {
     return kit::readCommandLine(static_cast<int>(args.size()), args.data(), "quorvel", "2.0");
 }
 
-const char* const USAGE = "Usage: quorvel [--integer-scale] [--help] [--version]\n";
+const char* const USAGE = "Usage: quorvel [--integer-scale] [--arrow-keys] [--help] [--version]\n";
 
 struct Case {
     const char* what;
@@ -23,12 +23,15 @@ struct Case {
     bool integerScale;
     int status;
     std::string text;
+    bool arrowKeys = false;
 };
 
 const Case CASES[] = {
     {"no options", {}, true, false, 0, ""},
     {"whole numbers only", {"--integer-scale"}, true, true, 0, ""},
     {"an option twice", {"--integer-scale", "--integer-scale"}, true, true, 0, ""},
+    {"the arrows steer", {"--arrow-keys"}, true, false, 0, "", true},
+    {"both options", {"--arrow-keys", "--integer-scale"}, true, true, 0, "", true},
     {"the version", {"--version"}, false, false, 0, "quorvel 2.0\n"},
     {"the version after an option",
      {"--integer-scale", "--version"},
@@ -81,6 +84,7 @@ TEST(KitOptions, EachCommandLineRunsOrPrintsAndEndsWithItsStatus) {
         EXPECT_EQ(got.run, c.run);
         if (c.run) {
             EXPECT_EQ(got.options.integerScale, c.integerScale);
+            EXPECT_EQ(got.options.arrowKeys, c.arrowKeys);
         }
         EXPECT_EQ(got.status, c.status);
         EXPECT_EQ(got.text, c.text);
@@ -94,6 +98,7 @@ TEST(KitOptions, HelpGivesTheUsageAndEveryOptionOnALineOfItsOwn) {
     EXPECT_EQ(got.text, std::string(USAGE) +
                             "Options:\n"
                             "  --integer-scale  show the picture at whole-number scales only\n"
+                            "  --arrow-keys     steer with the arrow keys too\n"
                             "  --help           print this help and exit\n"
                             "  --version        print the version and exit\n");
     // Help wins over a fault that comes after it.

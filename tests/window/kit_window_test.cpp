@@ -338,6 +338,21 @@ TEST_F(KitWindow, TypedKeysQueueTheirCharacterCodesAndOtherKeysNothing) {
     expectTypings(std::vector<Typing>(std::begin(TYPINGS), std::end(TYPINGS)));
 }
 
+// With --arrow-keys the arrows type the digits that steer; the keypad with
+// NumLock off and Alt combinations still type nothing.
+const Typing ARROW_TYPINGS[] = {
+    {"arrow keys", {"Up", "Down", "Left", "Right"}, {'8', '2', '4', '6'}},
+    {"arrow keys with Shift or Ctrl", {"shift+Up", "ctrl+Left"}, {'8', '4'}},
+    {"keypad with NumLock off", {"KP_Up", "KP_Left", "KP_Down"}, {}},
+    {"Alt with an arrow", {"alt+Left", "alt+Up"}, {}},
+};
+
+TEST_F(KitWindow, WithArrowKeysTheArrowsTypeTheDigitsThatSteer) {
+    launch("", {"--arrow-keys"});
+    xserver().focus(window);
+    expectTypings(std::vector<Typing>(std::begin(ARROW_TYPINGS), std::end(ARROW_TYPINGS)));
+}
+
 // The keyboard's auto-repeat of a held key queues nothing, in getch and in
 // delay alike; the same key pressed again and again, however fast, queues
 // every press.
