@@ -1,9 +1,10 @@
 // The browser figures, in headless Chromium from a loopback server: the
 // page's load to the title on the canvas, the turn period's excess over the
 // delay at 10 and 160 ms (bench/web/pace.cpp), also on a phone's screen
-// with the turns that got no frame of their own, the browser's CPU while the
-// game waits at a prompt, and the size of the .wasm and .js. Run through
-// bench/web/web_bench.sh, which builds what it measures.
+// with the turns that got no frame of their own, a tap on a phone to the
+// present it brings, the browser's CPU while the game waits at a prompt
+// (with a gamepad connected too), and the size of the page's files. Run
+// through bench/web/web_bench.sh, which builds what it measures.
 //
 // Usage: node bench/web/web_bench.mjs [LOADS] [IDLE_SECONDS]
 import fs from 'node:fs';
@@ -41,6 +42,29 @@ async function loadToTitle(browser, url) {
                  `median of ${loads}`, ms(median(times)), `max ${ms(Math.max(...times))}`]);
   rows.push(['Load to the first frame showing the title', ms(median(frames)),
              `max ${ms(Math.max(...frames))}`]);
+}
+
+// From a tap's event (its touch end, when a tap is known to be no swipe)
+// on the title to the present of the start prompt, at a phone's viewport.
+async function tapToPresent(browser, url) {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const {page} = await openPage(browser, url, {
+      hashes: false, width: 390, height: 844,
+      viewport: {isMobile: true, hasTouch: true, deviceScaleFactor: 3},
+    });
+    await waitForPresents(page, 2, 10000);
+    await page.evaluate(() => window.addEventListener('pointerup', (e) => {
+      window.quorvelTapAt = e.timeStamp;
+    }, true));
+    const r = await page.$eval('#screen', (c) => c.getBoundingClientRect().toJSON());
+    await page.touchscreen.tap(r.left + r.width / 2, r.top + r.height / 2);
+    await waitForPresents(page, 3, 10000);
+    times.push(await page.evaluate(() => window.quorvelPresentTimes[2] - window.quorvelTapAt));
+    await page.close();
+  }
+  rows.push([`A tap on the title to the present of the next screen, median of ${loads}`,
+             ms(median(times)), `max ${ms(Math.max(...times))}`]);
 }
 
 // The pace page's turns; with `viewport` (a phone) on that screen, where
@@ -187,19 +211,41 @@ async function idleCpu(url) {
                `renderer process ${cpu.renderer.toFixed(3)} %, all of Chromium ` +
                    `${cpu.all.toFixed(3)} % (schedstat)`]);
   }
+  await page.close();
+
+  // The title with a gamepad connected (navigator.getGamepads scripted as
+  // in the tests), which the page polls once an animation frame.
+  const padPage = await openPage(browser, url, {hashes: false, time: 1734000025, prepare: (p) =>
+    p.evaluateOnNewDocument(() => {
+      const pad = {index: 0, id: 'scripted', connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                   buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+      navigator.getGamepads = () => [pad];
+    })});
+  await waitForPresents(padPage.page, 2, 10000);
+  await padPage.page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  await sleep(2000);
+  const cpu = await cpuOver(padPage.page, pid);
+  rows.push([`CPU waiting at the title with a gamepad, ${idleSeconds} s: the page's main thread`,
+             `${cpu.main.toFixed(3)} %`,
+             `renderer process ${cpu.renderer.toFixed(3)} %, all of Chromium ` +
+                 `${cpu.all.toFixed(3)} % (schedstat)`]);
   await close();
 }
 
+// The files the service worker caches: what a visit downloads.
 function size() {
+  const worker = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
+  const files = [...worker.match(/const FILES = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)]
+                    .map((m) => m[1]).filter((f) => f !== './').concat('sw.js');
   let total = 0;
   let gz = 0;
-  for (const name of ['quorvel.wasm', 'quorvel.js']) {
+  for (const name of files) {
     const bytes = fs.readFileSync(path.join(webDir, name));
     total += bytes.length;
     gz += zlib.gzipSync(bytes, {level: 9}).length;
     rows.push([`${name}`, `${(bytes.length / 1000).toFixed(1)} kB`, '']);
   }
-  rows.push(['quorvel.wasm + quorvel.js', `${(total / 1000).toFixed(1)} kB`,
+  rows.push([`The page's ${files.length} files`, `${(total / 1000).toFixed(1)} kB`,
              `${(gz / 1000).toFixed(1)} kB with gzip -9`]);
 }
 
@@ -209,6 +255,7 @@ try {
   await idleCpu(game.url);
   const {browser, close} = await launch();
   await loadToTitle(browser, game.url);
+  await tapToPresent(browser, game.url);
   await pace(browser, bench.url);
   await pace(browser, bench.url, {
     viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
