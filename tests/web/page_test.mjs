@@ -133,6 +133,10 @@ test('the game has the focus at load, after a click and around fullscreen', asyn
   assert.equal(await focused(), 'screen', 'a click on the page');
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
+  // The label changes on fullscreenchange, which the browser fires a frame
+  // after fullscreenElement is set.
+  await page.waitForFunction(
+      () => document.getElementById('fullscreen').textContent !== 'Fullscreen', {timeout: 5000});
   assert.equal(await focused(), 'screen', 'in fullscreen');
   assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), 'Leave fullscreen');
   await page.click('#fullscreen');
