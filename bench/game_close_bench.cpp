@@ -21,8 +21,7 @@ using xsession::Millis;
 
 xsession::XvfbSession& xserver() {
     static std::unique_ptr<xsession::XvfbSession> session = [] {
-        auto [first, last] = xsession::displayRange(71, 79);
-        return std::make_unique<xsession::XvfbSession>(first, last);
+        return std::make_unique<xsession::XvfbSession>();
     }();
     return *session;
 }

@@ -42,11 +42,10 @@ struct Session {
 Session& session() {
     static Session s = [] {
         Session s;
-        auto [first, last] = xsession::displayRange(71, 79);
         int width = 1024, height = 768;
         const char* screen = std::getenv("QUORVEL_BENCH_SCREEN");
         const bool fullscreen = screen && std::sscanf(screen, "%dx%d", &width, &height) == 2;
-        s.x = std::make_unique<xsession::XvfbSession>(first, last, width, height);
+        s.x = std::make_unique<xsession::XvfbSession>(width, height);
         s.x->startWindowManager();
         setenv("DISPLAY", s.x->display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");

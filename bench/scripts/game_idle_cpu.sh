@@ -4,7 +4,7 @@
 # It walks one whole run by typing into the window: title, start, play,
 # six '8's (five spend the Auto charges, the sixth hits the top border),
 # the continue prompt, 'q', the game-over prompt, 'n', the closing screen.
-# Usage: bench/scripts/game_idle_cpu.sh [SECONDS] [DISPLAY_NUMBER] [GAME]
+# Usage: bench/scripts/game_idle_cpu.sh [SECONDS] [GAME]
 # With SHOT_DIR set, the screen of every state is saved there as XWD. With
 # SCREEN=WIDTHxHEIGHT the game runs fullscreen on a screen of that size.
 set -euo pipefail
@@ -12,16 +12,15 @@ cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
 
 seconds=${1:-5}
-display=${2:-122}
-game=${3:-build-perf/quorvel}
+game=${2:-build-perf/quorvel}
 [[ -x "$game" ]] || { echo "no game binary at $game" >&2; exit 1; }
 
 trap 'kill "$pid" 2>/dev/null || true; stop_xvfb' EXIT
 pid=""
-start_xvfb "$display"
+start_xvfb
 ticks_per_s=$(getconf CLK_TCK)
 
-"$game" &
+with_script "$game" &
 pid=$!
 wait_pixel 120 200 0000ff 10 || { echo "no title screen" >&2; exit 1; }
 if [[ "${SCREEN:-640x480}" != 640x480 ]]; then

@@ -15,28 +15,34 @@ PICTURE_HEIGHT=480
 LEFT=0
 TOP=0
 
-# Starts Xvfb on display :$1 and waits until it answers.
+# Runs a command that ends with this script, even when the script is killed.
+with_script() {
+  setpriv --pdeathsig KILL "$@"
+}
+
+# Starts Xvfb on a display number the server picks itself (-displayfd, so
+# it never meets another server's), sets DISPLAY and waits until it
+# answers. Xvfb ends with the script.
 start_xvfb() {
-  local display=":$1"
-  if [[ -e "/tmp/.X11-unix/X$1" ]]; then
-    echo "display $display is already in use" >&2
-    return 1
-  fi
-  Xvfb "$display" -screen 0 "${SCREEN:-640x480}x24" -nolisten tcp -noreset -br >/dev/null 2>&1 &
+  local number_file display=""
+  number_file=$(mktemp /tmp/quorvel-display.XXXXXX)
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${SCREEN:-640x480}x24" -nolisten tcp \
+    -noreset -br 3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  export DISPLAY="$display"
-  local up=""
-  for _ in $(seq 1 200); do
-    if xdpyinfo >/dev/null 2>&1; then
-      up=1
+  for _ in $(seq 1 1500); do
+    if [[ $(wc -l <"$number_file") -ge 1 ]]; then
+      display=:$(head -n 1 "$number_file")
       break
     fi
+    kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.02
   done
-  [[ -n "$up" ]] || { echo "Xvfb on $display did not start" >&2; return 1; }
+  rm -f "$number_file"
+  [[ -n "$display" ]] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY="$display"
   XWD_FILE=$(mktemp /dev/shm/quorvel-probe.XXXXXX)
   [[ "${SCREEN:-640x480}" == 640x480 ]] && return 0
-  openbox --sm-disable --config-file tests/support/openbox-rc.xml >/dev/null 2>&1 &
+  with_script openbox --sm-disable --config-file tests/support/openbox-rc.xml >/dev/null 2>&1 &
   WM_PID=$!
   for _ in $(seq 1 200); do
     # Started once it names its theme, further on than its _NET_SUPPORTING_WM_CHECK.

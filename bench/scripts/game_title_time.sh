@@ -2,18 +2,17 @@
 # Time from starting the game to its title screen showing in the window:
 # one Xvfb, then RUNS times: start the game, dump the screen until the blue
 # title box is there, note the time, end the game.
-# Usage: bench/scripts/game_title_time.sh [RUNS] [DISPLAY_NUMBER] [GAME]
+# Usage: bench/scripts/game_title_time.sh [RUNS] [GAME]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
 
 runs=${1:-20}
-display=${2:-121}
-game=${3:-build-perf/quorvel}
+game=${2:-build-perf/quorvel}
 [[ -x "$game" ]] || { echo "no game binary at $game" >&2; exit 1; }
 
 trap stop_xvfb EXIT
-start_xvfb "$display"
+start_xvfb
 
 # How long one look at the screen takes: the resolution of the figures.
 probe_start=${EPOCHREALTIME/./}
@@ -23,7 +22,7 @@ probe_us=$(((${EPOCHREALTIME/./} - probe_start) / 20))
 times=()
 for run in $(seq 1 "$runs"); do
   start=${EPOCHREALTIME/./}
-  "$game" &
+  with_script "$game" &
   pid=$!
   if wait_pixel 120 200 0000ff 10; then
     shown=${EPOCHREALTIME/./}

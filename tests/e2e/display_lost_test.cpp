@@ -19,9 +19,7 @@ namespace {
 constexpr unsigned FIXED_TIME = 1734000400;
 
 std::unique_ptr<xsession::XvfbSession> startServer() {
-    ServerStartLock oneAtATime;
-    auto [first, last] = displayRange();
-    return std::make_unique<xsession::XvfbSession>(first, last);
+    return std::make_unique<xsession::XvfbSession>();
 }
 
 std::unique_ptr<xsession::ChildProcess> startGame(xsession::XvfbSession& x,

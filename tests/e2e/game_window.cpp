@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,17 +18,6 @@
 #include <thread>
 
 namespace e2e {
-
-ServerStartLock::ServerStartLock() {
-    fd_ = open("/tmp/quorvel-e2e-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0)
-        throw std::runtime_error("cannot take the lock for starting an X server");
-}
-
-ServerStartLock::~ServerStartLock() {
-    flock(fd_, LOCK_UN);
-    close(fd_);
-}
 
 xsession::Environment gameEnvironment(const xsession::Environment& base, unsigned fixedTime) {
     xsession::Environment env = base;
@@ -46,16 +34,10 @@ xsession::Environment gameEnvironment(const xsession::Environment& base, unsigne
     return env;
 }
 
-std::pair<int, int> displayRange() { return xsession::displayRange(101, 119); }
-
 std::string gamePath() { return QUORVEL_GAME; }
 
 GameWindow::GameWindow(unsigned fixedTime, bool withWindowManager) : fixedTime_(fixedTime) {
-    {
-        ServerStartLock oneAtATime;
-        auto [first, last] = displayRange();
-        x_ = std::make_unique<xsession::XvfbSession>(first, last);
-    }
+    x_ = std::make_unique<xsession::XvfbSession>();
     if (withWindowManager) x_->startWindowManager();
     game_ = std::make_unique<xsession::ChildProcess>(std::vector<std::string>{gamePath()},
                                                      gameEnvironment(x_->environment(), fixedTime));

@@ -24,25 +24,6 @@ using xsession::Millis;
 using xsession::RgbImage;
 using Clock = std::chrono::steady_clock;
 
-// The display numbers these tests may take, each test its own server:
-// QUORVEL_TEST_DISPLAYS when set, else 101-119.
-std::pair<int, int> displayRange();
-
-// Held while a test starts its X server: two servers starting at once on
-// the same free display number can let a session connect to the other's
-// server before its own has given up, so starts are taken one at a time
-// across the test processes.
-class ServerStartLock {
-public:
-    ServerStartLock();
-    ~ServerStartLock();
-    ServerStartLock(const ServerStartLock&) = delete;
-    ServerStartLock& operator=(const ServerStartLock&) = delete;
-
-private:
-    int fd_;
-};
-
 // The game's environment on a given server: time pinned to `fixedTime`
 // through the preloaded shim.
 xsession::Environment gameEnvironment(const xsession::Environment& base, unsigned fixedTime);

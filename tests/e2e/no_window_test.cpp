@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <random>
@@ -17,33 +16,23 @@
 namespace e2e {
 namespace {
 
-// An Xvfb of our own with extra arguments, on a free display of our range;
-// optionally with access control, its cookie kept in a file the game is
-// not given.
+// An Xvfb of our own with extra arguments; optionally with access control,
+// its cookie kept in a file the game is not given.
 class OddServer {
 public:
     OddServer(const std::vector<std::string>& extra, bool withCookie) {
-        ServerStartLock oneAtATime;
-        auto [first, last] = displayRange();
-        server_ = xsession::startXvfb(
-            first, last,
-            [&](const std::string& name) {
-                std::vector<std::string> args{"-nolisten", "tcp", "-terminate"};
-                args.insert(args.end(), extra.begin(), extra.end());
-                if (withCookie) {
-                    if (!cookieFile_.empty()) std::remove(cookieFile_.c_str());
-                    cookieFile_ =
-                        "/tmp/quorvel-e2e-auth-" + std::to_string(getpid()) + "-" + name.substr(1);
-                    addCookie(name);
-                    args.insert(args.end(), {"-auth", cookieFile_});
-                }
-                return args;
-            },
-            // Up when its socket is there: a client without the cookie could
-            // not tell more.
-            [](const std::string& name) {
-                return std::filesystem::exists("/tmp/.X11-unix/X" + name.substr(1));
-            });
+        std::vector<std::string> args{"-nolisten", "tcp", "-terminate"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (withCookie) {
+            // The server takes every cookie in the file, whatever display
+            // it was added for, so the cookie can come before the number.
+            cookieFile_ = "/tmp/quorvel-e2e-auth-" + std::to_string(getpid());
+            addCookie(":0");
+            args.insert(args.end(), {"-auth", cookieFile_});
+        }
+        // Up once it has told its number: a client without the cookie could
+        // not tell more.
+        server_ = xsession::startXvfb(args, [](const std::string&) { return true; });
     }
 
     ~OddServer() {

@@ -31,12 +31,7 @@ class ClosedDescriptors : public ::testing::TestWithParam<ClosedCase> {};
 // The closed ones are /dev/null, the game plays, and when its X connection
 // is lost it ends with status 1 rather than by SIGPIPE.
 TEST_P(ClosedDescriptors, AreOpenedOnDevNullBeforeTheWindowOpens) {
-    std::unique_ptr<xsession::XvfbSession> x;
-    {
-        ServerStartLock oneAtATime;
-        auto [first, last] = displayRange();
-        x = std::make_unique<xsession::XvfbSession>(first, last);
-    }
+    auto x = std::make_unique<xsession::XvfbSession>();
     CuttingProxy proxy(x->display(), SIZE_MAX);
     xsession::Environment env =
         gameEnvironment(x->environment().set("DISPLAY", proxy.display()), FIXED_TIME);
@@ -77,18 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
 class DeepScreen {
 public:
     explicit DeepScreen(const std::vector<std::string>& screenArgs) {
-        ServerStartLock oneAtATime;
-        auto [first, last] = displayRange();
-        server_ = xsession::startXvfb(
-            first, last,
-            [&](const std::string&) {
-                std::vector<std::string> args{"-nolisten", "tcp"};
-                args.insert(args.end(), screenArgs.begin(), screenArgs.end());
-                return args;
-            },
-            [](const std::string& name) {
-                return xsession::run({"xdpyinfo"}, env(name), Millis(5000)).status.code == 0;
-            });
+        std::vector<std::string> args{"-nolisten", "tcp"};
+        args.insert(args.end(), screenArgs.begin(), screenArgs.end());
+        server_ = xsession::startXvfb(args, [](const std::string& name) {
+            return xsession::run({"xdpyinfo"}, env(name), Millis(5000)).status.code == 0;
+        });
     }
     ~DeepScreen() {
         game_.reset();

@@ -5,10 +5,9 @@
 # desktop-file-validate, man --warnings and hardening-check. Then checks its
 # fields, dependencies and files, unpacks it (nothing is installed on this
 # machine) and starts the unpacked game from its menu entry's command, in a
-# clean environment under its own Xvfb, up to the title screen.
+# clean environment under its own Xvfb (on a display number the server
+# picks), up to the title screen.
 # Usage: package_test.sh SOURCE_DIR VERSION CMAKE CPACK [GENERATOR] [CXX_COMPILER]
-# QUORVEL_TEST_DISPLAYS=first-last gives the X display numbers it may take
-# (the first free one); 91-95 when unset.
 set -euo pipefail
 
 src=$1
@@ -36,13 +35,6 @@ cleanup() {
 trap cleanup EXIT
 
 . "$(dirname "$0")/steps.sh"
-
-displays=${QUORVEL_TEST_DISPLAYS:-91-95}
-[[ $displays =~ ^([0-9]{1,5})-([0-9]{1,5})$ ]] || displays_form=bad
-first_display=$((10#${BASH_REMATCH[1]:-0}))
-last_display=$((10#${BASH_REMATCH[2]:-0}))
-[[ -z ${displays_form:-} ]] && ((first_display >= 1 && last_display >= first_display)) ||
-    fail "QUORVEL_TEST_DISPLAYS is '$displays': give the X display numbers as first-last, such as 71-79"
 
 configure=(-S "$src" --preset play -B "$work/build")
 [[ -n $generator ]] && configure+=(-G "$generator")
@@ -245,31 +237,28 @@ started=$(PATH=$rooted_path command -v "${exec_line%% *}") ||
 compgen -G "$root/usr/share/icons/hicolor/*/apps/$(sed -n 's/^Icon=//p' \
     "$root/usr/share/applications/quorvel.desktop").*" >/dev/null || fail "Icon has no file under hicolor"
 
+# The server takes a free display number and writes it; it and the game end
+# with this script (setpriv --pdeathsig) even when the script is killed.
 display=""
-for ((d = first_display; d <= last_display; ++d)); do
-    : >"$work/displayfd"
-    Xvfb ":$d" -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset \
-        3>"$work/displayfd" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s $work/displayfd ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [[ -s $work/displayfd ]]; then
-        display=:$d
+setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset \
+    3>"$work/displayfd" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 300); do
+    if [[ $(wc -l <"$work/displayfd") -ge 1 ]]; then
+        display=:$(head -n 1 "$work/displayfd")
         break
     fi
-    stop "$xvfb_pid"
-    xvfb_pid=""
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
 done
-[[ -n $display ]] || fail "no free X display among $first_display-$last_display"
+[[ -n $display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # Nothing from the build environment: the packaged binary on its own.
-env -i PATH="$rooted_path" HOME="$work" DISPLAY="$display" "$started" >"$work/game.log" 2>&1 &
+setpriv --pdeathsig KILL env -i PATH="$rooted_path" HOME="$work" DISPLAY="$display" "$started" \
+    >"$work/game.log" 2>&1 &
 game_pid=$!
 export DISPLAY=$display
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUORVEL$' | head -n 1) || true
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^QUORVEL$' | head -n 1) || true
 [[ -n $wid ]] || fail "no window QUORVEL appeared; game output: $(cat "$work/game.log")"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [[ $WIDTH == 640 && $HEIGHT == 480 ]] || fail "the window is ${WIDTH}x$HEIGHT"
@@ -294,7 +283,7 @@ PROBES
 format=${format% }
 wanted=${wanted% }
 seen=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xwd -silent -id "$wid" >"$work/shot.xwd"
     seen=$(convert "xwd:$work/shot.xwd" -alpha off -depth 8 -format "$format" info:)
     [[ $seen == "$wanted" ]] && break

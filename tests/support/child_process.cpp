@@ -1,15 +1,17 @@
-// Child processes for tests: posix_spawn with piped stdout and stderr, a
-// poll loop that keeps the pipes drained, waitpid with a deadline.
+// Child processes for tests: fork and exec with piped stdout and stderr and
+// a death signal tied to the parent, a poll loop that keeps the pipes
+// drained, waitpid with a deadline.
 #include "support/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -25,6 +27,28 @@ using Clock = std::chrono::steady_clock;
 Millis leftUntil(Clock::time_point deadline) {
     auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
     return left.count() > 0 ? left : Millis(0);
+}
+
+void closePair(int fds[2]) {
+    close(fds[0]);
+    close(fds[1]);
+}
+
+// Where exec finds the program: the name itself when it holds a slash, else
+// the first executable of that name on PATH; empty when there is none.
+std::string onPath(const std::string& name) {
+    if (name.find('/') != std::string::npos) return name;
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t colon = dirs.find(':', from);
+        std::string dir = dirs.substr(from, colon == std::string::npos ? colon : colon - from);
+        const std::string file = (dir.empty() ? "." : dir) + "/" + name;
+        if (access(file.c_str(), X_OK) == 0) return file;
+        if (colon == std::string::npos) return "";
+        from = colon + 1;
+    }
 }
 
 ExitStatus decode(int raw) {
@@ -66,21 +90,11 @@ std::vector<std::string> Environment::entries() const {
     return out;
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& env) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environment& env,
+                           int deathSignal, int passedFd) {
     if (argv.empty()) throw std::runtime_error("ChildProcess: no program given");
-    int outPipe[2], errPipe[2];
-    if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
-    if (pipe2(errPipe, O_CLOEXEC) != 0) {
-        close(outPipe[0]);
-        close(outPipe[1]);
-        throw std::runtime_error("pipe2 failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-
+    const std::string program = onPath(argv[0]);
+    if (program.empty()) throw std::runtime_error("cannot start " + argv[0] + ": not found");
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -89,17 +103,56 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Environme
     for (const auto& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
     envp.push_back(nullptr);
 
-    int rc = posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    if (rc != 0) {
-        close(outPipe[0]);
-        close(errPipe[0]);
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(rc));
+    // stdout, stderr, and one that carries errno back when exec fails.
+    int pipes[3][2];
+    for (int i = 0; i < 3; ++i) {
+        if (pipe2(pipes[i], O_CLOEXEC) != 0) {
+            for (int j = 0; j < i; ++j) closePair(pipes[j]);
+            throw std::runtime_error("pipe2 failed");
+        }
     }
-    outFd_ = outPipe[0];
-    errFd_ = errPipe[0];
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only async-signal-safe calls until exec: the test may have threads.
+        prctl(PR_SET_PDEATHSIG, deathSignal);
+        if (getppid() != parent) _exit(127);  // the parent ended before prctl
+        const int in = open("/dev/null", O_RDONLY);
+        if (in < 0 || dup2(in, 0) < 0 || dup2(pipes[0][1], 1) < 0 || dup2(pipes[1][1], 2) < 0)
+            _exit(127);
+        if (passedFd == 3) {
+            fcntl(3, F_SETFD, 0);
+        } else if (passedFd >= 0 && dup2(passedFd, 3) < 0) {
+            _exit(127);
+        }
+        execve(program.c_str(), args.data(), envp.data());
+        const int error = errno;
+        (void)!write(pipes[2][1], &error, sizeof error);
+        _exit(127);
+    }
+    close(pipes[0][1]);
+    close(pipes[1][1]);
+    close(pipes[2][1]);
+    int error = pid_ < 0 ? errno : 0;
+    if (pid_ > 0) {
+        ssize_t got;
+        while ((got = read(pipes[2][0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        if (got != static_cast<ssize_t>(sizeof error)) error = 0;
+        if (error != 0) {
+            int raw = 0;
+            waitpid(pid_, &raw, 0);
+        }
+    }
+    close(pipes[2][0]);
+    if (pid_ < 0 || error != 0) {
+        close(pipes[0][0]);
+        close(pipes[1][0]);
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
+    }
+    outFd_ = pipes[0][0];
+    errFd_ = pipes[1][0];
 }
 
 ChildProcess::~ChildProcess() {

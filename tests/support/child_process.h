@@ -1,8 +1,9 @@
 // A program started for a test with an environment of its own, its stdout
 // and stderr read through pipes, waited for with a time limit, and killed
-// if the test lets go of it while it still runs.
+// if the test lets go of it while it still runs or ends without letting go.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -38,9 +39,13 @@ struct ExitStatus {
 class ChildProcess {
 public:
     // Starts argv[0] (a path, or a name looked up in PATH) with the given
-    // arguments and environment.
+    // arguments and environment. The program gets `deathSignal` when the
+    // thread that started it ends (the whole test process, or only that
+    // thread), so it cannot outlive the test; and `passedFd`, when given, as
+    // its file descriptor 3.
     // Throws std::runtime_error when it cannot be started.
-    ChildProcess(const std::vector<std::string>& argv, const Environment& env);
+    ChildProcess(const std::vector<std::string>& argv, const Environment& env,
+                 int deathSignal = SIGKILL, int passedFd = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -46,20 +47,6 @@ std::vector<unsigned long> longsOf(Display* dpy, Window w, const char* name, Ato
     }
     if (data) XFree(data);
     return items;
-}
-
-// The pid in a display's lock file; 0 when there is none.
-long lockHolder(int n) {
-    std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
-    long pid = 0;
-    if (lock) lock >> pid;
-    return pid;
-}
-
-// A display number is taken while another live server holds its lock.
-bool displayTaken(int n) {
-    long pid = lockHolder(n);
-    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
 std::string captionOf(Display* dpy, Window w) {
@@ -103,51 +90,57 @@ std::string idOf(Window w) { return std::to_string(static_cast<unsigned long>(w)
 
 }  // namespace
 
-std::pair<int, int> displayRange(int defaultFirst, int defaultLast) {
-    const char* env = std::getenv("QUORVEL_TEST_DISPLAYS");
-    if (!env) return {defaultFirst, defaultLast};
-    // Exactly "first-last", both plain decimal numbers.
-    const std::string text = env;
-    const auto dash = text.find('-');
-    auto number = [](const std::string& digits) {
-        if (digits.empty() || digits.size() > 5 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            return -1;
-        return std::stoi(digits);
-    };
-    int first = dash == std::string::npos ? -1 : number(text.substr(0, dash));
-    int last = dash == std::string::npos ? -1 : number(text.substr(dash + 1));
-    if (first < 1 || last < first) {
-        throw std::runtime_error("QUORVEL_TEST_DISPLAYS is '" + text +
-                                 "': give the X display numbers as first-last, such as 71-79");
+XvfbServer startXvfb(const std::vector<std::string>& args,
+                     const std::function<bool(const std::string& display)>& ready) {
+    int numberPipe[2];
+    if (pipe2(numberPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    std::vector<std::string> argv{"Xvfb", "-displayfd", "3"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::unique_ptr<ChildProcess> server;
+    try {
+        // SIGTERM, so that a server left by a test that died still removes
+        // its socket and lock file.
+        server =
+            std::make_unique<ChildProcess>(argv, Environment::inherited(), SIGTERM, numberPipe[1]);
+    } catch (...) {
+        close(numberPipe[0]);
+        close(numberPipe[1]);
+        throw;
     }
-    return {first, last};
-}
-
-XvfbServer startXvfb(
-    int first, int last,
-    const std::function<std::vector<std::string>(const std::string& display)>& args,
-    const std::function<bool(const std::string& display)>& ready) {
-    std::string tried;
-    for (int n = first; n <= last; ++n) {
-        if (displayTaken(n)) continue;
-        // Built in two steps: GCC 12 warns falsely of an overlapping copy
-        // (-Wrestrict) for ":" + std::to_string(n) at -O3.
-        std::string name = ":";
-        name += std::to_string(n);
-        std::vector<std::string> argv{"Xvfb", name};
-        for (std::string& arg : args(name)) argv.push_back(std::move(arg));
-        auto server = std::make_unique<ChildProcess>(argv, Environment::inherited());
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < deadline) {
-            if (server->wait(Millis(0))) break;  // lost the race for this number
-            if (lockHolder(n) == server->pid() && ready(name)) return {std::move(server), name};
-            std::this_thread::sleep_for(Millis(20));
+    close(numberPipe[1]);
+    // The server writes the number it took once it takes connections.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    std::string number;
+    bool ended = false;
+    while (!ended && number.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd fd{numberPipe[0], POLLIN, 0};
+        if (poll(&fd, 1, 20) > 0) {
+            char buf[16];
+            const ssize_t got = read(numberPipe[0], buf, sizeof buf);
+            if (got > 0)
+                number.append(buf, static_cast<std::size_t>(got));
+            else if (got == 0 || errno != EINTR)
+                ended = true;
         }
-        tried += " " + name + ": " + server->stderrText();
+        if (server->wait(Millis(0))) ended = true;
     }
-    throw std::runtime_error("no Xvfb could be started on displays :" + std::to_string(first) +
-                             " to :" + std::to_string(last) + tried);
+    close(numberPipe[0]);
+    const auto newline = number.find('\n');
+    if (newline == std::string::npos || newline == 0) {
+        throw std::runtime_error("Xvfb did not start" + std::string(ended ? "" : " within 30 s") +
+                                 ": " + server->stderrText());
+    }
+    // Built in two steps: GCC 12 warns falsely of an overlapping copy
+    // (-Wrestrict) for ":" + a string at -O3.
+    std::string name = ":";
+    name += number.substr(0, newline);
+    while (!ready(name)) {
+        if (server->wait(Millis(0)) || Clock::now() >= deadline)
+            throw std::runtime_error("Xvfb on " + name +
+                                     " took no client: " + server->stderrText());
+        std::this_thread::sleep_for(Millis(20));
+    }
+    return {std::move(server), name};
 }
 
 void stopXvfb(ChildProcess& server) {
@@ -158,23 +151,18 @@ void stopXvfb(ChildProcess& server) {
     }
 }
 
-XvfbSession::XvfbSession(int first, int last, int screenWidth, int screenHeight)
+XvfbSession::XvfbSession(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {
     XSetErrorHandler(recordXError);
     const std::string screen =
         std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
     // -terminate: the server ends when its last client goes, so it cannot
     // outlive this session's own connection for long.
-    XvfbServer started = startXvfb(
-        first, last,
-        [&](const std::string&) {
-            return std::vector<std::string>{"-screen",   "0",   screen,
-                                            "-nolisten", "tcp", "-terminate"};
-        },
-        [this](const std::string& name) {
-            dpy_ = XOpenDisplay(name.c_str());
-            return dpy_ != nullptr;
-        });
+    XvfbServer started = startXvfb({"-screen", "0", screen, "-nolisten", "tcp", "-terminate"},
+                                   [this](const std::string& name) {
+                                       dpy_ = XOpenDisplay(name.c_str());
+                                       return dpy_ != nullptr;
+                                   });
     server_ = std::move(started.process);
     name_ = started.display;
 }

@@ -1,5 +1,5 @@
-// A private X server for tests that drive a real window: Xvfb on a free
-// display, a window manager on it when a test needs one, finding a window
+// A private X server for tests that drive a real window: Xvfb on a display
+// it picks itself, a window manager on it when a test needs one, finding a window
 // by its caption, focusing it, typing through XTEST with xdotool,
 // screenshots with xwd, asking a window to close the way a window manager's
 // close box does, and the resize, minimise and restore requests a player
@@ -44,25 +44,22 @@ struct XvfbServer {
     std::string display;
 };
 
-// Starts Xvfb on the first free display number in [first, last], with the
-// arguments `args` gives for that display after its name. A server counts as started once it holds
-// the number's lock with its own pid (two starts on one free number at once
-// could otherwise reach each other's server) and `ready(display)` holds.
-// Throws std::runtime_error when none can be started.
-XvfbServer startXvfb(
-    int first, int last,
-    const std::function<std::vector<std::string>(const std::string& display)>& args,
-    const std::function<bool(const std::string& display)>& ready);
+// Starts Xvfb with `args` after -displayfd, so that the server itself takes
+// a display number that is free and tells which: any number of servers can
+// start at once, beside those of other users. It counts as started once
+// `ready(display)` holds. Throws std::runtime_error when it does not start
+// within 30 s. The server ends with the thread that started it.
+XvfbServer startXvfb(const std::vector<std::string>& args,
+                     const std::function<bool(const std::string& display)>& ready);
 
 // Ends the server: SIGTERM, then SIGKILL if it is still there after 3 s.
 void stopXvfb(ChildProcess& server);
 
 class XvfbSession {
 public:
-    // Starts Xvfb on the first display number in [first, last] that is free
-    // and waits until it takes connections. Throws std::runtime_error when
-    // none can be started.
-    XvfbSession(int first, int last, int screenWidth = 1024, int screenHeight = 768);
+    // Starts Xvfb on a display it picks and connects to it. Throws
+    // std::runtime_error when it cannot be started.
+    explicit XvfbSession(int screenWidth = 1024, int screenHeight = 768);
     ~XvfbSession();
     XvfbSession(const XvfbSession&) = delete;
     XvfbSession& operator=(const XvfbSession&) = delete;
@@ -147,10 +144,5 @@ private:
     int screenWidth_ = 0, screenHeight_ = 0;
     _XDisplay* dpy_ = nullptr;
 };
-
-// The X display numbers a test program may take: QUORVEL_TEST_DISPLAYS as
-// "first-last" (such as "71-79") when set, else the given default. Throws
-// std::runtime_error when the variable is set in any other form.
-std::pair<int, int> displayRange(int defaultFirst, int defaultLast);
 
 }  // namespace xsession

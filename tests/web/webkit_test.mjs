@@ -6,7 +6,6 @@
 // laptop's and a phone's window.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import fs from 'node:fs';
 import net from 'node:net';
 import test from 'node:test';
 
@@ -17,20 +16,32 @@ const [TITLE] = (await reference(TIME, 'xs')).waits;
 const MINIBROWSER = process.env.QUORVEL_MINIBROWSER ||
                     '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-// A free display of QUORVEL_TEST_DISPLAYS (71-79 when unset) with Xvfb on it.
+// Runs a program that ends with this process however it ends (setpriv
+// --pdeathsig): a killed test leaves neither the X server nor the driver.
+const withTest = (program, args, options) =>
+  spawn('setpriv', ['--pdeathsig', 'TERM', program, ...args], options);
+
+// Xvfb on a display number it picks itself and writes on fd 3 once it takes
+// connections, so it never meets another server's number. MiniBrowser, its
+// client, ends with it.
 async function startXvfb() {
-  const [first, last] = (process.env.QUORVEL_TEST_DISPLAYS || '71-79').split('-').map(Number);
-  for (let n = first; n <= last; ++n) {
-    if (fs.existsSync(`/tmp/.X11-unix/X${n}`) || fs.existsSync(`/tmp/.X${n}-lock`)) continue;
-    const xvfb = spawn('Xvfb', [`:${n}`, '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
-                       {stdio: 'ignore'});
-    for (let i = 0; i < 250 && !fs.existsSync(`/tmp/.X11-unix/X${n}`); ++i) await sleep(20);
-    if (xvfb.exitCode === null && fs.existsSync(`/tmp/.X11-unix/X${n}`)) {
-      return {display: `:${n}`, stop: () => xvfb.kill()};
-    }
-    xvfb.kill();
-  }
-  throw new Error(`no free display in ${first}-${last} for Xvfb`);
+  const xvfb = withTest('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+                        {stdio: ['ignore', 'ignore', 'pipe', 'pipe']});
+  let said = '';
+  xvfb.stderr.on('data', (d) => { said += d; });
+  let timer;
+  const number = await new Promise((resolve, reject) => {
+    let text = '';
+    xvfb.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) resolve(text.trim());
+    });
+    xvfb.once('exit', (code) => reject(new Error(`Xvfb ended with ${code}: ${said}`)));
+    timer = setTimeout(() => reject(new Error(`Xvfb did not start within 30 s: ${said}`)), 30000);
+  }).finally(() => clearTimeout(timer));
+  xvfb.stdio[3].destroy();
+  xvfb.stderr.destroy();
+  return {display: `:${number}`, stop: () => xvfb.kill()};
 }
 
 const freePort = () => new Promise((resolve) => {
@@ -43,8 +54,8 @@ const freePort = () => new Promise((resolve) => {
 // WebKitWebDriver on the display, and a WebDriver session of MiniBrowser.
 async function startBrowser(display) {
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`],
-                       {stdio: 'ignore', env: {...process.env, DISPLAY: display}});
+  const driver = withTest('WebKitWebDriver', [`--port=${port}`],
+                          {stdio: 'ignore', env: {...process.env, DISPLAY: display}});
   const base = `http://127.0.0.1:${port}`;
   const call = async (method, path, body) => {
     const r = await fetch(base + path, {method, headers: {'content-type': 'application/json'},

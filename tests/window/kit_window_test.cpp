@@ -37,8 +37,7 @@ const char* const FAILURE_PREFIX = "kit_window_probe: cannot open the game windo
 // One X server for the whole run, started on first use.
 xsession::XvfbSession& xserver() {
     static std::unique_ptr<xsession::XvfbSession> session = [] {
-        auto [first, last] = xsession::displayRange(71, 79);
-        return std::make_unique<xsession::XvfbSession>(first, last);
+        return std::make_unique<xsession::XvfbSession>();
     }();
     return *session;
 }
@@ -47,8 +46,7 @@ xsession::XvfbSession& xserver() {
 // a window manager does: resize, fullscreen, minimise, decorations.
 xsession::XvfbSession& managedServer() {
     static std::unique_ptr<xsession::XvfbSession> session = [] {
-        auto [first, last] = xsession::displayRange(71, 79);
-        auto s = std::make_unique<xsession::XvfbSession>(first, last, 1920, 1080);
+        auto s = std::make_unique<xsession::XvfbSession>(1920, 1080);
         s->startWindowManager();
         return s;
     }();
@@ -59,8 +57,7 @@ xsession::XvfbSession& managedServer() {
 // a fractional scale.
 xsession::XvfbSession& laptopServer() {
     static std::unique_ptr<xsession::XvfbSession> session = [] {
-        auto [first, last] = xsession::displayRange(71, 79);
-        auto s = std::make_unique<xsession::XvfbSession>(first, last, 1366, 768);
+        auto s = std::make_unique<xsession::XvfbSession>(1366, 768);
         s->startWindowManager();
         return s;
     }();
@@ -775,15 +772,15 @@ struct NoDisplayCase {
 
 class KitWindowNoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
-// A display number in the test range that nobody serves.
+// A display number that nobody serves: servers that pick their own number
+// take the lowest free ones, so this is one far above them with neither a
+// socket nor a lock file.
 std::string deadDisplay() {
-    auto [first, last] = xsession::displayRange(71, 79);
-    for (int n = last; n >= first; --n) {
+    for (int n = 60000;; ++n) {
         if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
             !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
             return ":" + std::to_string(n);
     }
-    return ":" + std::to_string(last);
 }
 
 TEST_P(KitWindowNoDisplay, PrintsOneClearLineAndExitsWithStatusOne) {
