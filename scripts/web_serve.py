@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Serves a folder on the loopback address only, .wasm as application/wasm.
 
-Usage: web_serve.py FOLDER [PORT]
+Usage: web_serve.py [--exit-at-eof] FOLDER [PORT]
 
 PORT 0 takes a free port. The first line printed is the page's address;
-requests are not logged unless QUORVEL_SERVE_LOG is set.
+requests are not logged unless QUORVEL_SERVE_LOG is set. With --exit-at-eof
+the server ends when its standard input ends: a program that starts it with
+a pipe there ends it by ending, however it ends.
 """
 import functools
 import http.server
 import os
 import sys
+import threading
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -33,14 +36,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+def shut_down_at_eof(server):
+    while sys.stdin.buffer.read(4096):
+        pass
+    server.shutdown()
+
+
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    exit_at_eof = args[:1] == ["--exit-at-eof"]
+    if exit_at_eof:
+        args = args[1:]
+    if len(args) not in (1, 2):
         sys.exit(__doc__.strip().splitlines()[2])
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) == 3 else 8000
+    folder = args[0]
+    port = int(args[1]) if len(args) == 2 else 8000
     handler = functools.partial(Handler, directory=folder)
     with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+        if exit_at_eof:
+            threading.Thread(target=shut_down_at_eof, args=(server,), daemon=True).start()
         try:
             server.serve_forever()
         except KeyboardInterrupt:

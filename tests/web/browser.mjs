@@ -27,6 +27,14 @@ const env = (name) => {
 const require = createRequire(path.join(env('QUORVEL_NODE_MODULES'), 'noop.js'));
 const puppeteer = require('puppeteer-core');
 
+// The run's own deadline, below the 300 s CTest allows these tests: past
+// it the run ends itself, and the browser and the server with it.
+const DEADLINE_S = 270;
+setTimeout(() => {
+  console.error(`the test still ran after its own deadline of ${DEADLINE_S} s: ended`);
+  process.exit(1);
+}, DEADLINE_S * 1000).unref();
+
 export const WIDTH = 640;
 export const HEIGHT = 480;
 
@@ -53,16 +61,24 @@ function findOnPath(name) {
 }
 
 // Serves the browser build on a loopback port (by default a free one), as
-// scripts/web.sh does. close() resolves once the server has ended.
+// scripts/web.sh does. The server reads a pipe from this process and ends
+// when it ends, however this process ends (--exit-at-eof); it does not keep
+// this process alive. close() resolves once the server has ended.
 export async function serve(dir = env('QUORVEL_WEB_DIR'), port = 0) {
   const script = new URL('../../scripts/web_serve.py', import.meta.url).pathname;
-  const server = spawn('python3', [script, dir, String(port)], {stdio: ['ignore', 'pipe', 'inherit']});
+  const server = spawn('python3', [script, '--exit-at-eof', dir, String(port)],
+                       {stdio: ['pipe', 'pipe', 'inherit']});
+  let timer;
   const url = await new Promise((resolve, reject) => {
     server.once('error', reject);
     server.once('exit', (code) => reject(new Error(`web_serve.py ended with ${code}`)));
     server.stdout.once('data', (line) => resolve(String(line).trim()));
-  });
+    timer = setTimeout(() => reject(new Error('web_serve.py gave no address within 30 s')), 30000);
+  }).finally(() => clearTimeout(timer));
   const ended = new Promise((resolve) => server.once('exit', resolve));
+  server.unref();
+  server.stdin.unref();
+  server.stdout.unref();
   return {url, close: () => {
     server.kill();
     return ended;
@@ -70,7 +86,8 @@ export async function serve(dir = env('QUORVEL_WEB_DIR'), port = 0) {
 }
 
 // Debian's Firefox ESR, headless, driven over WebDriver BiDi in a profile
-// puppeteer makes for it.
+// puppeteer makes for it; one that does not start within 20 s fails with
+// its own output.
 async function launchFirefox() {
   const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -78,13 +95,33 @@ async function launchFirefox() {
     headless: true,
     defaultViewport: null,
     protocolTimeout: 120000,
+    timeout: 20000,
   });
   return {browser, close: () => browser.close()};
 }
 
-// Debian's Chromium, headless, in a profile of its own. It runs without its
-// sandbox only as root, where Chromium refuses to start with it. With
-// 'firefox', Debian's Firefox ESR instead.
+// What Chromium itself says when it will not start: the same command once
+// more, asked for a blank page alone, its stderr less the complaints about
+// the D-Bus session a test machine lacks.
+function browserSays(executable, args) {
+  return new Promise((resolve) => {
+    execFile(executable, [...args, '--dump-dom', 'about:blank'], {timeout: 8000},
+             (error, stdout, stderr) => {
+               const said = String(stderr).split('\n').filter((l) => l && !/dbus/i.test(l));
+               resolve(said.join('\n') || `nothing on stderr (${error ?? 'it started'})`);
+             });
+  });
+}
+
+// Debian's Chromium, headless, in a profile of its own, spoken to through
+// a pipe: it ends when the pipe does, so it cannot outlive this process.
+// For a plain user it keeps its sandbox: the user-namespace one where the
+// kernel allows it, else Debian's setuid helper (chromium-sandbox), which
+// also works in a chroot, where no user namespace can be made. As root,
+// where Chromium refuses its sandbox, it runs without, on the project's own
+// pages from the loopback address only. When it does not start within 20 s
+// the error carries the browser's own message. With 'firefox', Debian's
+// Firefox ESR instead.
 export async function launch(engine = 'chromium') {
   if (engine === 'firefox') return launchFirefox();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
@@ -92,14 +129,28 @@ export async function launch(engine = 'chromium') {
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: process.env.QUORVEL_CHROMIUM || findOnPath('chromium'),
-    ignoreDefaultArgs: true,
-    args,
-    pipe: true,
-    defaultViewport: null,
-    protocolTimeout: 120000,
-  });
+  const executablePath = process.env.QUORVEL_CHROMIUM || findOnPath('chromium');
+  const abort = new AbortController();
+  const timer = setTimeout(() => abort.abort(new Error('no answer within 20 s')), 20000);
+  let browser;
+  try {
+    browser = await puppeteer.launch({
+      executablePath,
+      ignoreDefaultArgs: true,
+      args,
+      pipe: true,
+      defaultViewport: null,
+      protocolTimeout: 120000,
+      signal: abort.signal,
+    });
+  } catch (error) {
+    abort.abort();
+    const said = await browserSays(executablePath, args);
+    fs.rmSync(profile, {recursive: true, force: true});
+    throw new Error(`Chromium did not start (${error.message ?? error}); it says:\n${said}`);
+  } finally {
+    clearTimeout(timer);
+  }
   const close = async () => {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
