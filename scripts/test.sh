@@ -8,4 +8,5 @@ scripts/install-deps.sh --test
 # instead of leaving a suite out.
 cmake --preset test
 cmake --build --preset test -j"$(nproc)"
-ctest --preset test -j"$(nproc)" "$@"
+# Marked, so that any process the tests leave running is named and fails the run.
+scripts/run-marked.sh ctest --preset test -j"$(nproc)" "$@"

@@ -253,9 +253,10 @@ for _ in $(seq 300); do
 done
 [[ -n $display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-# Nothing from the build environment: the packaged binary on its own.
-setpriv --pdeathsig KILL env -i PATH="$rooted_path" HOME="$work" DISPLAY="$display" "$started" \
-    >"$work/game.log" 2>&1 &
+# Nothing from the build environment: the packaged binary on its own (and
+# the test run's marker, by which scripts/run-marked.sh would find it).
+setpriv --pdeathsig KILL env -i PATH="$rooted_path" HOME="$work" DISPLAY="$display" \
+    ${QUORVEL_TEST_RUN:+QUORVEL_TEST_RUN="$QUORVEL_TEST_RUN"} "$started" >"$work/game.log" 2>&1 &
 game_pid=$!
 export DISPLAY=$display
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^QUORVEL$' | head -n 1) || true
