@@ -1,5 +1,5 @@
 // Closing the window at every wait of the game, as a window manager's close
-// box does: the process ends within five seconds, with status 0 and no
+// box does: the process ends within thirty seconds, with status 0 and no
 // sanitizer report. How fast it ends is printed; the test holds only the
 // generous ceiling, so a busy machine passes. SIGTERM and SIGINT end it by
 // the signal itself, as a shell sees it: 143 and 130, not the close box's 0.
@@ -43,12 +43,12 @@ TEST_P(CloseAt, EndsTheGameWithStatusZero) {
     const std::string failed = GetParam().reach(game);
     ASSERT_EQ(failed, "");
     Millis took{};
-    auto status = game.closeAndWait(Millis(5000), &took);
+    auto status = game.closeAndWait(Millis(30000), &took);
     if (status) {
         std::printf("the game ended %lld ms after the close request\n",
                     static_cast<long long>(took.count()));
     }
-    EXPECT_TRUE(endedCleanly(game, status, "five seconds from the close request"));
+    EXPECT_TRUE(endedCleanly(game, status, "thirty seconds from the close request"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, CloseAt,

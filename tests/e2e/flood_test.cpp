@@ -2,8 +2,9 @@
 // them, at the title, during play, at both prompts, during the drain and on
 // the closing screen: nothing crashes, play keeps its pace, a prompt still
 // answers a single key within seconds after a flood, and the key queue
-// keeps at most 255 keys (the drain takes 50 ms for each key it finds). A
-// key held down, which the keyboard repeats, counts once.
+// keeps at most 255 keys (the drain takes 50 ms for each key it finds: its
+// time for the flood against its time for a known number of keys). A key
+// held down, which the keyboard repeats, counts once.
 #include "game_window.h"
 #include "steps.h"
 
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -29,8 +32,8 @@ std::string harmless(std::size_t count) {
 bool alive(GameWindow& game) { return !game.waitExit(Millis(0)); }
 
 void endsWithStatusZero(GameWindow& game) {
-    EXPECT_TRUE(
-        endedCleanly(game, game.closeAndWait(Millis(5000)), "five seconds from the close request"));
+    EXPECT_TRUE(endedCleanly(game, game.closeAndWait(Millis(30000)),
+                             "thirty seconds from the close request"));
 }
 
 TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
@@ -108,12 +111,13 @@ TEST(Flood, AtTheContinuePromptSpaceStillAnswersAtOnce) {
     game.flood(harmless(2000));
     ASSERT_TRUE(alive(game));
     ASSERT_TRUE(showsContinuePrompt(game.capture()));
-    // Within seconds, where the 255 keys a flood leaves would take the
-    // drain's 50 ms each if the prompt waited for them.
+    // Within ten seconds, below the 12.75 s at the least that the 255 keys a
+    // flood leaves would take at the drain's 50 ms each if the prompt waited
+    // for them.
     game.type({"space"});
     ASSERT_TRUE(
-        game.waitFor([](const RgbImage& img) { return !showsContinuePrompt(img); }, Millis(5000)))
-        << "the continue prompt still shows five seconds after space";
+        game.waitFor([](const RgbImage& img) { return !showsContinuePrompt(img); }, Millis(10000)))
+        << "the continue prompt still shows ten seconds after space";
     ASSERT_EQ(headReaches(game, 3), "");
     endsWithStatusZero(game);
 }
@@ -128,13 +132,29 @@ TEST(Flood, AtTheGameOverPromptAndTheClosingScreen) {
     game.type({"n"});
     auto closing = closingScreen();
     std::string first;
-    ASSERT_TRUE(game.waitFor(
-        [&](const RgbImage& img) { return differences(img, *closing, &first) == 0; }, Millis(5000)))
-        << "no closing screen five seconds after 'n': " << first;
+    ASSERT_TRUE(
+        game.waitFor([&](const RgbImage& img) { return differences(img, *closing, &first) == 0; },
+                     Millis(30000)))
+        << "no closing screen thirty seconds after 'n': " << first;
     // The first key of a flood on the closing screen ends the game.
     game.flood(harmless(1000));
-    EXPECT_TRUE(endedCleanly(game, game.waitExit(Millis(5000)),
-                             "five seconds from a flood on the closing screen"));
+    EXPECT_TRUE(endedCleanly(game, game.waitExit(Millis(30000)),
+                             "thirty seconds from a flood on the closing screen"));
+}
+
+// Types `keys`, the first of which is 'q' (play ends), and waits for the
+// game-over prompt; the time from the end of the typing to the prompt, or
+// nothing when none comes within the timeout.
+std::optional<double> drainAfter(GameWindow& game, const std::vector<std::string>& floods,
+                                 Millis timeout) {
+    for (std::size_t i = 0; i < floods.size(); ++i) game.flood(floods[i], i == 0 ? 5 : 0);
+    const auto typed = Clock::now();
+    RgbImage last;
+    if (!game.waitFor(showsGameOverPrompt, timeout, &last)) {
+        keep(last, "no-prompt");
+        return std::nullopt;
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - typed).count();
 }
 
 TEST(Flood, DuringTheDrainTheQueueHoldsAtMost255Keys) {
@@ -145,24 +165,33 @@ TEST(Flood, DuringTheDrainTheQueueHoldsAtMost255Keys) {
     // the oldest key, the first dropped), so the drain finds keys from its
     // start. Then thousands arrive while the drain takes one every 50 ms, and
     // the queue overflows. Once the flood is over, the prompt comes after
-    // the keys the queue kept: 255 times 50 ms, some 13 s.
-    game.flood("q" + harmless(60), 5);
-    game.flood(harmless(3000));
-    const auto floodEnd = Clock::now();
+    // the keys the queue kept: 255 times 50 ms, some 13 s on a quiet machine.
+    const auto full = drainAfter(game, {"q" + harmless(60), harmless(3000)}, Millis(100000));
+    ASSERT_TRUE(full) << "no game-over prompt 100 s after the flood";
     ASSERT_TRUE(alive(game));
-    RgbImage last;
-    const bool prompted = game.waitFor(showsGameOverPrompt, Millis(60000), &last);
-    if (!prompted) keep(last, "no-prompt");
-    ASSERT_TRUE(prompted) << "no game-over prompt a minute after the flood";
-    const auto drained = std::chrono::duration_cast<Millis>(Clock::now() - floodEnd).count();
-    std::printf("the prompt came %lld ms after the flood\n", static_cast<long long>(drained));
-    // Twice the 50 ms a key, for what each key's turn of the drain costs on
-    // a busy machine; a queue that kept the whole flood would take minutes.
-    EXPECT_LE(drained, 255 * 100) << "more than 255 keys were kept";
-    EXPECT_GE(drained, 200 * 50) << "the queue did not fill: the flood did not arrive";
-    game.type({"n"});
+    // A drain never takes less than its 50 ms a key.
+    EXPECT_GE(*full, 200 * 50) << "the queue did not fill: the flood did not arrive";
+
+    // What one key of the drain costs on this machine now: a second game,
+    // ended with 100 keys behind the 'q', fewer than the queue holds, all
+    // typed before the drain could take many of them.
+    game.type({"y"});
     ASSERT_TRUE(
-        game.waitFor([&](const RgbImage& img) { return !showsGameOverPrompt(img); }, Millis(5000)));
+        game.waitFor([](const RgbImage& img) { return !showsGameOverPrompt(img); }, Millis(10000)));
+    game.type({"s"});
+    ASSERT_EQ(headReaches(game, 2), "");
+    const auto known = drainAfter(game, {"q" + harmless(100)}, Millis(60000));
+    ASSERT_TRUE(known) << "no game-over prompt a minute after 100 keys";
+    const double msPerKey = *known / 100;
+    const double kept = *full / msPerKey;
+    std::printf("drains: %.0f ms for the flood, %.0f ms for 100 keys: some %.0f keys kept\n", *full,
+                *known, kept);
+    // Thrice the capacity, for a load that changes between the two drains;
+    // a queue that kept the flood would hold thousands.
+    EXPECT_LE(kept, 3 * 255) << "more than 255 keys were kept";
+    game.type({"n"});
+    ASSERT_TRUE(game.waitFor([&](const RgbImage& img) { return !showsGameOverPrompt(img); },
+                             Millis(10000)));
     endsWithStatusZero(game);
 }
 

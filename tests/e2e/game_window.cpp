@@ -19,6 +19,11 @@
 
 namespace e2e {
 
+// Each of these tests is a process of its own under CTest's TIMEOUT of
+// 180 s (tests/e2e/CMakeLists.txt); it ends itself first.
+[[maybe_unused]] const bool deadlineArmed =
+    (xsession::endProcessAfter(std::chrono::seconds(150)), true);
+
 xsession::Environment gameEnvironment(const xsession::Environment& base, unsigned fixedTime) {
     xsession::Environment env = base;
     // A sanitized game needs its runtime first among the loaded libraries,

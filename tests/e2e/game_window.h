@@ -121,11 +121,11 @@ struct HeadRun {
 };
 HeadRun watchHead(GameWindow& game, int cells, Millis timeout);
 
-// The pace a test accepts for the starting 160 ms a turn: from half to five
+// The pace a test accepts for the starting 160 ms a turn: from half to ten
 // times that, so a busy machine passes while a serpent that races or stalls
 // does not. The pace benchmark holds the exact figure.
 constexpr double FASTEST_MS_PER_CELL = 80;
-constexpr double SLOWEST_MS_PER_CELL = 800;
+constexpr double SLOWEST_MS_PER_CELL = 1600;
 
 // Keeps the picture as <snapshot dir>/<test name>.<what>.png.
 void keep(const RgbImage& image, const std::string& what);

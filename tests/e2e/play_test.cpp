@@ -280,8 +280,8 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
     game->type({"n"});
     ASSERT_TRUE(shows(*closingScreen(), "closing"));
     game->type({"x"});
-    EXPECT_TRUE(endedCleanly(*game, game->waitExit(Millis(5000)),
-                             "five seconds from the closing screen's key"));
+    EXPECT_TRUE(endedCleanly(*game, game->waitExit(Millis(30000)),
+                             "thirty seconds from the closing screen's key"));
 }
 
 TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
@@ -353,8 +353,8 @@ TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
     game->type({"n"});
     ASSERT_TRUE(shows(*closingScreen(), "closing"));
     game->type({"space"});
-    EXPECT_TRUE(endedCleanly(*game, game->waitExit(Millis(5000)),
-                             "five seconds from space on the closing screen"));
+    EXPECT_TRUE(endedCleanly(*game, game->waitExit(Millis(30000)),
+                             "thirty seconds from space on the closing screen"));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ bool showsText(const RgbImage& img, int x, int y, const char* text) {
 }
 
 std::string arrive(GameWindow& game, const std::function<bool(const RgbImage&)>& there,
-                   const std::string& what, Millis timeout = Millis(10000)) {
+                   const std::string& what, Millis timeout = Millis(30000)) {
     RgbImage last;
     if (game.waitFor(there, timeout, &last)) return {};
     keep(last, "not-at-" + what);

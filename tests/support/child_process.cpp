@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -224,6 +226,19 @@ std::optional<ExitStatus> ChildProcess::wait(Millis timeout) {
 
 void ChildProcess::signal(int sig) {
     if (!status_ && pid_ > 0) ::kill(pid_, sig);
+}
+
+void endProcessAfter(std::chrono::seconds limit) {
+    static std::once_flag armed;
+    std::call_once(armed, [limit] {
+        std::thread([limit] {
+            std::this_thread::sleep_for(limit);
+            std::fflush(stdout);
+            std::fprintf(stderr, "the test still ran after its own deadline of %lld s: ended\n",
+                         static_cast<long long>(limit.count()));
+            std::_Exit(1);
+        }).detach();
+    });
 }
 
 RunResult run(const std::vector<std::string>& argv, const Environment& env, Millis timeout) {

@@ -85,4 +85,10 @@ struct RunResult {
 };
 RunResult run(const std::vector<std::string>& argv, const Environment& env, Millis timeout);
 
+// Ends this process with status 1 and a line on stderr once it has run for
+// `limit` from the first call: a test stuck past its own deadline ends
+// itself, and the programs it started with it, before CTest's TIMEOUT
+// would. Later calls do nothing.
+void endProcessAfter(std::chrono::seconds limit);
+
 }  // namespace xsession

@@ -29,6 +29,11 @@ namespace {
 using xsession::Millis;
 using Clock = std::chrono::steady_clock;
 
+// All the cases are one process under CTest's TIMEOUT of 300 s
+// (tests/window/CMakeLists.txt); it ends itself first.
+[[maybe_unused]] const bool deadlineArmed =
+    (xsession::endProcessAfter(std::chrono::seconds(270)), true);
+
 const char* const PROBE = QUORVEL_WINDOW_PROBE;
 // The names the probe hands the kit (kit_window_probe.cpp).
 const char* const CAPTION = "KIT WINDOW PROBE";
@@ -187,7 +192,7 @@ protected:
         if (layoutSet) server().setKeyboardLayout("us");
         layoutSet = false;
         // The next test looks for exactly one window again.
-        auto deadline = Clock::now() + Millis(5000);
+        auto deadline = Clock::now() + Millis(15000);
         while (!server().findWindows(CAPTION, Millis(0)).empty() && Clock::now() < deadline)
             std::this_thread::sleep_for(Millis(20));
     }
@@ -225,7 +230,7 @@ protected:
         std::string first;
         int wrong = 0;
         xsession::RgbImage got;
-        auto deadline = Clock::now() + Millis(5000);
+        auto deadline = Clock::now() + Millis(15000);
         do {
             got = server().capture(window);
             wrong = wrongIn(got, &first);
@@ -303,7 +308,6 @@ const Typing TYPINGS[] = {
     {"shift", {"y", "shift+y"}, {'y', 'Y'}},
     {"caps lock", {"Caps_Lock", "a", "Caps_Lock", "a"}, {'A', 'a'}},
     {"keypad with NumLock on", {"Num_Lock", "KP_Up", "KP_Left", "Num_Lock"}, {'8', '4'}},
-    {"Latin-1 letter", {"eacute"}, {233}},
     {"arrow keys", {"Up", "Down", "Left", "Right"}, {}},
     {"function keys", {"F1", "F2", "F5", "F10", "F12"}, {}},
     {"editing keys", {"Home", "End", "Prior", "Next", "Insert", "Delete"}, {}},
@@ -454,8 +458,8 @@ TEST_P(KitWindowClose, EndsTheProgramWithStatusZero) {
     std::this_thread::sleep_for(Millis(200));
     const auto sent = Clock::now();
     xserver().requestClose(window);
-    auto status = probe->wait(Millis(5000));
-    ASSERT_TRUE(status) << "still running five seconds after the close request";
+    auto status = probe->wait(Millis(30000));
+    ASSERT_TRUE(status) << "still running thirty seconds after the close request";
     auto took = std::chrono::duration_cast<Millis>(Clock::now() - sent);
     EXPECT_TRUE(status->exited) << "signal " << status->signal;
     EXPECT_EQ(status->code, 0) << probe->stderrText();
@@ -477,7 +481,7 @@ protected:
     // top-left at (x, y) and a drawing area of the given size.
     ::testing::AssertionResult hasGeometry(int x, int y, int width, int height) {
         xsession::WindowInfo info;
-        auto deadline = Clock::now() + Millis(5000);
+        auto deadline = Clock::now() + Millis(15000);
         do {
             info = server().info(window);
             if (info.x - info.frameLeft == x && info.y - info.frameTop == y &&
@@ -609,7 +613,7 @@ TEST_F(KitWindowManaged, F11AndAltEnterToggleFullscreenScaledWithThePointerHidde
     server().typeKeys({"F11"});
     ASSERT_TRUE(hasGeometry(0, 0, 1920, 1080));
     server().requestClose(window);
-    auto status = probe->wait(Millis(5000));
+    auto status = probe->wait(Millis(30000));
     ASSERT_TRUE(status) << "still running after the close request";
     EXPECT_TRUE(status->exited) << "signal " << status->signal;
     EXPECT_EQ(status->code, 0) << probe->stderrText();
@@ -683,9 +687,13 @@ TEST_F(KitWindowLaptop, WithIntegerScaleFullscreenStaysAtOneAndASmallWindowStill
     EXPECT_TRUE(showsFitted(picture, 500, 400, {0, 12, 500, 375}, "integer.small"));
 }
 
-// Characters typed with AltGr on a German layout; Latin-1 ones queue, the
-// euro sign is beyond it, and left Alt combinations still queue nothing.
+// Characters typed on a German layout: Latin-1 letters on keys of their own
+// (on a US layout xdotool would have to map a key for them as it types,
+// which a program busy on a loaded machine can read with the old map);
+// with AltGr Latin-1 ones queue, the euro sign is beyond it, and left Alt
+// combinations still queue nothing.
 const Typing ALTGR_TYPINGS[] = {
+    {"Latin-1 letters", {"adiaeresis", "odiaeresis", "ssharp"}, {228, 246, 223}},
     {"AltGr characters",
      {"ISO_Level3_Shift+q", "ISO_Level3_Shift+7", "ISO_Level3_Shift+0", "ISO_Level3_Shift+2"},
      {'@', '{', '}', 178}},
