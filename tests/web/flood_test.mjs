@@ -1,7 +1,8 @@
 // Floods of keys typed as real key events, faster than the game reads them:
 // in play, where the queue keeps the newest 255 for the drain before the
-// game-over prompt, and at a prompt, which takes and ignores each one; the
-// prompt then answers the next key.
+// game-over prompt (counted by the drain's time against its time for a
+// known number of keys), and at a prompt, which takes and ignores each one;
+// the prompt then answers the next key.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -31,6 +32,16 @@ async function flood(page, key, n) {
   await cdp.detach();
 }
 
+// Ends play with n 'q's (the first a turn takes ends the game, the drain
+// takes the rest) and waits for the game-over prompt, the first present
+// after them: the time from the end of the typing to it, in ms.
+async function drainAfter(page, n, timeout) {
+  await flood(page, 'q', n);
+  const typed = Date.now();
+  await waitForPresents(page, (await presentCount(page)) + 1, timeout);
+  return Date.now() - typed;
+}
+
 test('floods of 3000 keys in play and at a prompt keep at most 255 and the prompt answers', async () => {
   const server = await serve();
   const {browser, close} = await launch();
@@ -45,16 +56,11 @@ test('floods of 3000 keys in play and at a prompt keep at most 255 and the promp
     // In play: the first 'q' a turn takes ends the game, and the keys still
     // waiting are drained at 50 ms each before the game-over prompt. With
     // 255 kept that is some 13 s after the flood; all 3000 would take 150 s.
-    await flood(page, 'q', 3000);
-    const flooded = Date.now();
-    const drained = await presentCount(page);
-    await waitForPresents(page, drained + 1, 60000);
-    const drainMs = Date.now() - flooded;
+    const drainMs = await drainAfter(page, 3000, 120000);
     // The drain starts with the flood's first keys and takes keys while the
     // rest are typed, so on a busy machine the queue holds fewer than 255
     // when the typing ends; a hundred or more is still a full queue drained.
     assert.ok(drainMs >= 100 * 50, `the drain took ${drainMs} ms: far fewer than 255 keys were kept`);
-    assert.ok(drainMs <= 40000, `the drain took ${drainMs} ms: far more than 255 keys were kept`);
     // The prompt's text, drawn on its black box over whatever was there.
     await assertCanvas(page, GAME_OVER.picture, 'the game-over prompt after the drain',
                        {left: 200, top: 60, right: 500, bottom: 80});
@@ -64,8 +70,25 @@ test('floods of 3000 keys in play and at a prompt keep at most 255 and the promp
     await flood(page, 'Y', 3000);
     await sleep(300);
     assert.equal(await presentCount(page), prompt);
+
+    // What one key of the drain costs in this browser now: a second game,
+    // ended by 100 'q's, fewer than the queue holds, so that the drain takes
+    // the 99 behind the first. The flood's drain, counted in those keys, kept
+    // at most three times 255 (for a load that changes between the two); a
+    // queue that kept the flood would hold thousands.
+    await page.keyboard.press('y');
+    await waitForPresents(page, prompt + 1, 30000);
+    const start = await presentCount(page);
+    await page.keyboard.press('s');
+    await waitForPresents(page, start + 2, 30000);
+    const knownMs = await drainAfter(page, 100, 60000);
+    const kept = drainMs / (knownMs / 99);
+    console.log(`drains: ${drainMs} ms for the flood, ${knownMs} ms for 99 keys: some ${Math.round(kept)} keys kept`);
+    assert.ok(kept <= 3 * 255, `some ${Math.round(kept)} keys were kept, far more than 255`);
+
+    const again = await presentCount(page);
     await page.keyboard.press('n');
-    await waitForPresents(page, prompt + 1, 10000);
+    await waitForPresents(page, again + 1, 30000);
     await assertCanvas(page, CLOSING.picture, 'the closing screen after the flood at the prompt');
     await page.keyboard.press('k');
     await page.waitForFunction(
