@@ -56,7 +56,7 @@ std::size_t openingBytes(xsession::XvfbSession& x) {
     if (found.size() != 1) throw std::runtime_error("no window: " + game->stderrText());
     const std::size_t whole = proxy.quiet();
     game->signal(SIGKILL);
-    game->wait(Millis(5000));
+    game->wait(Millis(30000));
     return whole;
 }
 

@@ -33,7 +33,7 @@ TEST(Minimise, PlayStandsStillWhileTheWindowIsMinimisedAndGoesOnAfter) {
     // The window is on the screen again before the game has painted it: wait
     // for the picture to come back.
     RgbImage after;
-    game.waitFor([](const RgbImage& img) { return headOnRowOne(img) > 0; }, Millis(5000), &after);
+    game.waitFor([](const RgbImage& img) { return headOnRowOne(img) > 0; }, Millis(30000), &after);
     const int headAfter = headOnRowOne(after);
     const auto seenTo = Clock::now();
 

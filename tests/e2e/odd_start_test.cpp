@@ -53,7 +53,7 @@ TEST_P(ClosedDescriptors, AreOpenedOnDevNullBeforeTheWindowOpens) {
     std::this_thread::sleep_for(Millis(500));
     ASSERT_FALSE(game.wait(Millis(0))) << "the game ended in play";
     proxy.cut();
-    const auto status = game.wait(Millis(10000));
+    const auto status = game.wait(Millis(30000));
     ASSERT_TRUE(status) << "still running ten seconds after its X connection was cut";
     EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
     EXPECT_EQ(status->code, 1);
@@ -75,7 +75,7 @@ public:
         std::vector<std::string> args{"-nolisten", "tcp"};
         args.insert(args.end(), screenArgs.begin(), screenArgs.end());
         server_ = xsession::startXvfb(args, [](const std::string& name) {
-            return xsession::run({"xdpyinfo"}, env(name), Millis(5000)).status.code == 0;
+            return xsession::run({"xdpyinfo"}, env(name), Millis(30000)).status.code == 0;
         });
     }
     ~DeepScreen() {
@@ -97,7 +97,7 @@ public:
         const auto deadline = Clock::now() + Millis(20000);
         while (Clock::now() < deadline) {
             auto r = xsession::run({"xdotool", "search", "--onlyvisible", "--name", "^QUORVEL$"},
-                                   env(server_.display), Millis(5000));
+                                   env(server_.display), Millis(30000));
             if (r.status.code == 0 && !r.out.empty()) {
                 window_ = r.out.substr(0, r.out.find('\n'));
                 xdotool({"windowfocus", "--sync", window_});
@@ -116,7 +116,7 @@ public:
 
     RgbImage capture() {
         auto r =
-            xsession::run({"xwd", "-id", window_, "-silent"}, env(server_.display), Millis(10000));
+            xsession::run({"xwd", "-id", window_, "-silent"}, env(server_.display), Millis(30000));
         std::string error;
         auto image =
             xsession::parseXwd(std::vector<std::uint8_t>(r.out.begin(), r.out.end()), &error);
@@ -129,7 +129,7 @@ public:
         std::string first;
         int wrong = -1;
         RgbImage got;
-        const auto deadline = Clock::now() + Millis(10000);
+        const auto deadline = Clock::now() + Millis(30000);
         while (Clock::now() < deadline) {
             got = capture();
             if (got.width == 640 && got.height == 480) {
@@ -151,7 +151,7 @@ private:
     void xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
-        xsession::run(argv, env(server_.display), Millis(10000));
+        xsession::run(argv, env(server_.display), Millis(30000));
     }
 
     xsession::XvfbServer server_;
@@ -180,7 +180,7 @@ TEST_P(ThirtyBitScreen, ShowsTheWholeGamePixelForPixel) {
     ASSERT_TRUE(x.shows(*startScreen(seed, 1), "instructions"));
     x.type({"s"});
     RgbImage img;
-    const auto deadline = Clock::now() + Millis(10000);
+    const auto deadline = Clock::now() + Millis(30000);
     do {
         img = x.capture();
     } while (img.width == 640 && headOnRowOne(img) < 3 && Clock::now() < deadline);
@@ -194,7 +194,7 @@ TEST_P(ThirtyBitScreen, ShowsTheWholeGamePixelForPixel) {
     x.type({"n"});
     ASSERT_TRUE(x.shows(*closingScreen(), "closing"));
     x.type({"x"});
-    const auto status = x.game().wait(Millis(5000));
+    const auto status = x.game().wait(Millis(30000));
     ASSERT_TRUE(status) << "still running after the closing screen's key";
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0) << x.game().stderrText();

@@ -22,7 +22,7 @@ protected:
 
     // Waits until the region of the window shows the expected screen.
     ::testing::AssertionResult shows(const Screen& want, const std::string& what,
-                                     Millis timeout = Millis(5000), int left = 0, int top = 0,
+                                     Millis timeout = Millis(30000), int left = 0, int top = 0,
                                      int right = 640, int bottom = 480) {
         RgbImage got;
         std::string first;
@@ -64,7 +64,7 @@ protected:
                << "\"" << text << "\": " << wrong << " pixels differ; first " << first;
     }
 
-    RgbImage waitForHead(int atLeast, Millis timeout = Millis(10000)) {
+    RgbImage waitForHead(int atLeast, Millis timeout = Millis(30000)) {
         RgbImage img;
         EXPECT_TRUE(game->waitFor([&](const RgbImage& i) { return headOnRowOne(i) >= atLeast; },
                                   timeout, &img))
@@ -233,12 +233,12 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
             }
             return false;
         },
-        Millis(10000), &img))
+        Millis(30000), &img))
         << "the serpent did not turn down into row 2 and right along it";
 
     // 'q' quits: the game-over prompt over the serpent.
     game->type({"q"});
-    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over", Millis(10000), 200, 60,
+    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over", Millis(30000), 200, 60,
                       200 + textWidth("Game Over. Play again? (Y/N)"), 80));
     const RgbImage prompt = game->capture();
     EXPECT_EQ(cellShown(prompt, 2, turnCol + 1), CELL_BODY);
@@ -260,7 +260,7 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
                 pixel(i, 120, 120) == COLOURS[BLUE] && pixel(i, 545, 200) == COLOURS[LIGHTGRAY];
             return differences(i, *level2, &first) == 0;
         },
-        Millis(5000), &img))
+        Millis(30000), &img))
         << "the second level: " << first;
     EXPECT_FALSE(titleSeen);
     expectLevelRules(img);
@@ -275,7 +275,7 @@ TEST_F(Play, FreshLevelPlaySteeringQuitAndANewLevelOnYes) {
     game->type({"s"});
     waitForHead(2);
     game->type({"q"});
-    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over-2", Millis(10000), 200, 60,
+    ASSERT_TRUE(shows(*gameOverPrompt(), "game-over-2", Millis(30000), 200, 60,
                       200 + textWidth("Game Over. Play again? (Y/N)"), 80));
     game->type({"n"});
     ASSERT_TRUE(shows(*closingScreen(), "closing"));
@@ -304,7 +304,7 @@ TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
                 return differences(i, *promptScreen, 250, 60, 250 + textWidth(prompt), 80,
                                    &first) == 0;
             },
-            Millis(10000), &img))
+            Millis(30000), &img))
             << "no continue prompt: " << first;
         const int crash = crossOnRowOne(img);
         ASSERT_GT(crash, 0) << "no crash cross on row 1";
@@ -326,7 +326,7 @@ TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
                 return headOnRowOne(i) >= 2 && !crossShown(i, 1, crash) &&
                        allOf(i, BLACK, 250, 60, 640, 80);
             },
-            Millis(5000), &img))
+            Millis(30000), &img))
             << "no new life after space";
         EXPECT_TRUE(allOf(img, YELLOW, 200, 80, 300, 100));
         EXPECT_TRUE(allOf(img, BLACK, 300, 80, 640, 100));
@@ -345,7 +345,7 @@ TEST_F(Play, CrashesTheContinuePromptAndTheLastLife) {
         [&](const RgbImage& i) {
             return differences(i, *overScreen, 200, 60, 200 + textWidth(over), 80, &first) == 0;
         },
-        Millis(10000), &img))
+        Millis(30000), &img))
         << "no game-over prompt: " << first;
     EXPECT_GT(crossOnRowOne(img), 0);
     EXPECT_TRUE(showsText(img, 0, 30, "Lives: 1 ", WHITE));

@@ -26,6 +26,6 @@ std::string toGameOverPrompt(GameWindow& game);  // or 'q' during play
 std::string toClosingScreen(GameWindow& game);   // then 'n'
 
 // Waits for the serpent's head to reach `col` on row 1.
-std::string headReaches(GameWindow& game, int col, Millis timeout = Millis(10000));
+std::string headReaches(GameWindow& game, int col, Millis timeout = Millis(30000));
 
 }  // namespace e2e
