@@ -6,8 +6,8 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, launch, openPage, presentCount, reference, serve, sleep,
-        waitForPresents} from './browser.mjs';
+import {assertCanvas, launch, openPage, presentCount, readCanvas, reference, serve, sleep,
+        toRgba, waitForPresents, WIDTH} from './browser.mjs';
 
 const TIME = 1734000025;
 // The title, the start prompt, the game-over prompt and the closing screen
@@ -32,14 +32,44 @@ async function flood(page, key, n) {
   await cdp.detach();
 }
 
-// Ends play with n 'q's (the first a turn takes ends the game, the drain
-// takes the rest) and waits for the game-over prompt, the first present
-// after them: the time from the end of the typing to it, in ms.
-async function drainAfter(page, n, timeout) {
-  await flood(page, 'q', n);
+// Queues n 'q's at once: key events dispatched on the game's canvas in one
+// task, so that the game takes none of them before the last is queued,
+// however slowly a busy machine would type them.
+const queueAtOnce = (page, n) => page.evaluate((k) => {
+  const canvas = document.getElementById('screen');
+  for (let i = 0; i < k; ++i) {
+    canvas.dispatchEvent(new KeyboardEvent('keydown', {key: 'q', bubbles: true, cancelable: true}));
+  }
+}, n);
+
+// Whether the canvas shows the game-over prompt's line.
+const PROMPT_LINE = toRgba(GAME_OVER.picture);
+async function showsGameOver(page) {
+  const got = await readCanvas(page);
+  for (let y = 60; y < 80; ++y) {
+    for (let i = (y * WIDTH + 200) * 4; i < (y * WIDTH + 500) * 4; ++i) {
+      if (got[i] !== PROMPT_LINE[i]) return false;
+    }
+  }
+  return true;
+}
+
+// Ends play with n 'q's, typed by `type` (the first a turn takes ends the
+// game, the drain takes the rest) and waits for the game-over prompt: the
+// time from the end of the typing to it, in ms.
+async function drainAfter(page, type, n, timeout) {
+  await type(page, n);
   const typed = Date.now();
-  await waitForPresents(page, (await presentCount(page)) + 1, timeout);
-  return Date.now() - typed;
+  // The canvas is read only after a present, so that the reading does not
+  // slow the drain it times.
+  let seen = -1;
+  for (;;) {
+    const presents = await presentCount(page);
+    if (presents !== seen && await showsGameOver(page)) return Date.now() - typed;
+    seen = presents;
+    assert.ok(Date.now() - typed < timeout, `no game-over prompt ${timeout} ms after the keys`);
+    await sleep(10);
+  }
 }
 
 test('floods of 3000 keys in play and at a prompt keep at most 255 and the prompt answers', async () => {
@@ -56,7 +86,7 @@ test('floods of 3000 keys in play and at a prompt keep at most 255 and the promp
     // In play: the first 'q' a turn takes ends the game, and the keys still
     // waiting are drained at 50 ms each before the game-over prompt. With
     // 255 kept that is some 13 s after the flood; all 3000 would take 150 s.
-    const drainMs = await drainAfter(page, 3000, 120000);
+    const drainMs = await drainAfter(page, (p, n) => flood(p, 'q', n), 3000, 120000);
     // The drain starts with the flood's first keys and takes keys while the
     // rest are typed, so on a busy machine the queue holds fewer than 255
     // when the typing ends; a hundred or more is still a full queue drained.
@@ -72,8 +102,8 @@ test('floods of 3000 keys in play and at a prompt keep at most 255 and the promp
     assert.equal(await presentCount(page), prompt);
 
     // What one key of the drain costs in this browser now: a second game,
-    // ended by 100 'q's, fewer than the queue holds, so that the drain takes
-    // the 99 behind the first. The flood's drain, counted in those keys, kept
+    // ended by 100 'q's queued at once, fewer than the queue holds, so that
+    // the drain takes the 99 behind the first. The flood's drain, counted in those keys, kept
     // at most three times 255 (for a load that changes between the two); a
     // queue that kept the flood would hold thousands.
     await page.keyboard.press('y');
@@ -81,7 +111,7 @@ test('floods of 3000 keys in play and at a prompt keep at most 255 and the promp
     const start = await presentCount(page);
     await page.keyboard.press('s');
     await waitForPresents(page, start + 2, 30000);
-    const knownMs = await drainAfter(page, 100, 60000);
+    const knownMs = await drainAfter(page, queueAtOnce, 100, 60000);
     const kept = drainMs / (knownMs / 99);
     console.log(`drains: ${drainMs} ms for the flood, ${knownMs} ms for 99 keys: some ${Math.round(kept)} keys kept`);
     assert.ok(kept <= 3 * 255, `some ${Math.round(kept)} keys were kept, far more than 255`);
