@@ -17,6 +17,7 @@ import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
+import test from 'node:test';
 
 const env = (name) => {
   const value = process.env[name];
@@ -83,6 +84,19 @@ export async function serve(dir = env('QUORVEL_WEB_DIR'), port = 0) {
     server.kill();
     return ended;
   }};
+}
+
+// What most test files start with: the page served and a browser on it
+// (Chromium, or the one `start` launches), both ended after the file's last
+// test.
+export async function session(start = launch) {
+  const server = await serve();
+  const {browser, close} = await start();
+  test.after(async () => {
+    await close();
+    await server.close();
+  });
+  return {server, browser};
 }
 
 // Debian's Firefox ESR, headless, driven over WebDriver BiDi in a profile

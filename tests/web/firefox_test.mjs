@@ -6,17 +6,12 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import {assertCanvas, fitDifferences, launch, openPage, presentCount, reference, screenPixels,
-        serve, sleep, toRgba, waitForPresents} from './browser.mjs';
+        session, sleep, toRgba, waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
 
-const server = await serve();
-const {browser, close} = await launch('firefox');
-test.after(async () => {
-  await close();
-  server.close();
-});
+const {server, browser} = await session(() => launch('firefox'));
 
 test('the title, keys and play in Firefox as in the window', async () => {
   const {page, errors} = await openPage(browser, server.url, {time: TIME});

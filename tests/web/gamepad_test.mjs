@@ -6,18 +6,12 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, launch, openPage, reference, serve, sleep,
-        waitForPresents} from './browser.mjs';
+import {assertCanvas, openPage, reference, session, sleep, waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
 
-const server = await serve();
-const {browser, close} = await launch();
-test.after(async () => {
-  await close();
-  await server.close();
-});
+const {server, browser} = await session();
 
 // Before the page's scripts: a gamepad the test moves, and a count of the
 // timers and animation frames the page asks for.

@@ -5,19 +5,14 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {launch, openPage, reference, serve, sleep, waitForPresents} from './browser.mjs';
+import {openPage, reference, session, sleep, waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
 // Each life of this level ends within some 65 turns of 160 ms.
 const HIDDEN_MS = 14000;
 
-const server = await serve();
-const {browser, close} = await launch();
-test.after(async () => {
-  await close();
-  await server.close();
-});
+const {server, browser} = await session();
 
 const visibility = (page) => page.evaluate(() => document.visibilityState);
 const presents = (page) => page.evaluate(() => ({hashes: window.quorvelPresents.slice(),

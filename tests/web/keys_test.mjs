@@ -7,19 +7,14 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, COURSE, headCount, launch, openPage, presentCount, reference, serve, sleep,
+import {assertCanvas, COURSE, headCount, openPage, presentCount, reference, session, sleep,
         waitForPresents, waitForSteps} from './browser.mjs';
 
 const TIME = 1734000025;
 // The title and the start prompt as the reference shows them.
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
 
-const server = await serve();
-const {browser, close} = await launch();
-test.after(async () => {
-  await close();
-  server.close();
-});
+const {server, browser} = await session();
 
 // Every keydown that reaches the window, and whether the page kept the
 // browser from acting on it.

@@ -6,18 +6,13 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {fitDifferences, launch, openPage, readCanvas, reference, screenPixels, serve, toRgba,
+import {fitDifferences, openPage, readCanvas, reference, screenPixels, session, toRgba,
         waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE] = (await reference(TIME, 'x')).waits;
 
-const server = await serve();
-const {browser, close} = await launch();
-test.after(async () => {
-  await close();
-  server.close();
-});
+const {server, browser} = await session();
 
 // The window's resize steps run before its next animation frames.
 async function resize(page, width, height) {

@@ -8,18 +8,13 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, COURSE, headCount, launch, openPage, reference, serve, sleep,
-        waitForPresents, waitForSteps} from './browser.mjs';
+import {assertCanvas, COURSE, headCount, openPage, reference, session, sleep, waitForPresents,
+        waitForSteps} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
 
-const server = await serve();
-const {browser, close} = await launch();
-test.after(async () => {
-  await close();
-  await server.close();
-});
+const {server, browser} = await session();
 
 const PHONES = [
   {what: 'portrait', width: 390, height: 844},
