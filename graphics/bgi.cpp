@@ -28,7 +28,9 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     kit::canvasInit();
     kit::keysClear();
     kit::platformOpen();
-    presentIfChanged();
+    // The window opens black like the canvas, so nothing is presented until
+    // the program draws; a backend's first present shows the whole picture.
+    kit::takeDirty();
     if (graphdriver) *graphdriver = 9;  // VGA
     if (graphmode) *graphmode = 2;      // 640 x 480, 16 colours
 }

@@ -4,10 +4,10 @@
 #include "graphics/canvas.h"
 
 #include "graphics/font.h"
+#include "graphics/raster_line.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 namespace kit {
@@ -79,51 +79,6 @@ Rect clipToCanvas(Rect r) {
     return r;
 }
 
-// Steps along the major axis from (x1, y1), leaving out (x2, y2), the minor
-// coordinate rounded to the nearest pixel, and hands every point inside the
-// clip to put(x, y). Only the steps whose major coordinate lies inside the
-// clip are visited, so even absurd coordinates cost at most one canvas width.
-template <typename Put>
-void rasterLine(long long x1, long long y1, long long x2, long long y2, const Rect& clip, Put put) {
-    // Coordinates span up to 2^33, so the rounding product of a far line
-    // needs 128 bits; lines of sane length round in 64.
-    __extension__ typedef __int128 Wide;
-    long long dx = x2 - x1, dy = y2 - y1;
-    bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    long long n = xMajor ? std::llabs(dx) : std::llabs(dy);
-    if (n == 0) return;
-    long long majorStart = xMajor ? x1 : y1;
-    long long majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    long long minorStart = xMajor ? y1 : x1;
-    long long minorDelta = xMajor ? dy : dx;
-    long long lo = xMajor ? clip.left : clip.top;
-    long long hi = (xMajor ? clip.right : clip.bottom) - 1;
-    // The range of i for which majorStart + i * majorDir lies in [lo, hi].
-    long long iFirst, iLast;
-    if (majorDir > 0) {
-        iFirst = lo - majorStart;
-        iLast = hi - majorStart;
-    } else {
-        iFirst = majorStart - hi;
-        iLast = majorStart - lo;
-    }
-    iFirst = std::max(iFirst, 0LL);
-    iLast = std::min(iLast, n - 1);
-    long long absMinor = std::llabs(minorDelta);
-    long long minorDir = minorDelta < 0 ? -1 : 1;
-    for (long long i = iFirst; i <= iLast; ++i) {
-        long long major = majorStart + i * majorDir;
-        long long step = n < (1LL << 30)
-                             ? (2 * i * absMinor + n) / (2 * n)
-                             : static_cast<long long>((Wide{2} * i * absMinor + n) / (Wide{2} * n));
-        long long minor = minorStart + minorDir * step;
-        long long x = xMajor ? major : minor;
-        long long y = xMajor ? minor : major;
-        if (y < clip.top || y >= clip.bottom || x < clip.left || x >= clip.right) continue;
-        put(static_cast<int>(x), static_cast<int>(y));
-    }
-}
-
 // Sets one canvas pixel, widening the dirty region only for a real change.
 void plot(int x, int y, std::uint8_t c) {
     if (canvas.pixels[y][x] == c) return;
@@ -132,50 +87,6 @@ void plot(int x, int y, std::uint8_t c) {
 }
 
 int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
-
-// Every glyph's strokes rasterized once, as the pixels they set relative to
-// the pen: a glyph drawn anywhere is the same pixels moved by whole pixels,
-// so text is drawn by copying these instead of stepping its many short
-// strokes each time.
-struct GlyphPixel {
-    std::int8_t dx, dy;
-};
-constexpr int GLYPH_PIXEL_CAPACITY = 8192;  // the Triplex face sets 4818
-GlyphPixel glyphPixels[GLYPH_PIXEL_CAPACITY];
-int glyphPixelStart[GLYPH_COUNT + 1];
-bool glyphPixelsReady = false;
-
-void rasterizeGlyphs() {
-    // Glyph points are signed bytes, so every stroke pixel lies in this square.
-    static std::uint8_t scratch[256][256];
-    const Rect square{-128, -128, 128, 128};
-    int n = 0;
-    for (int gi = 0; gi < GLYPH_COUNT; ++gi) {
-        std::memset(scratch, 0, sizeof scratch);
-        auto put = [](int px, int py) { scratch[py + 128][px + 128] = 1; };
-        const Glyph& g = FONT_GLYPHS[gi];
-        // Strokes are polylines; each segment leaves out its final point and
-        // the next one starts there, so only a stroke's last point is added.
-        const GlyphPoint* pts = FONT_POINTS + g.first;
-        for (int i = 0; i < g.count; ++i) {
-            if (i + 1 < g.count && !pts[i + 1].penUp) {
-                rasterLine(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, square, put);
-            } else {
-                put(pts[i].x, pts[i].y);
-            }
-        }
-        glyphPixelStart[gi] = n;
-        for (int py = 0; py < 256; ++py) {
-            for (int px = 0; px < 256; ++px) {
-                if (scratch[py][px] && n < GLYPH_PIXEL_CAPACITY)
-                    glyphPixels[n++] = {static_cast<std::int8_t>(px - 128),
-                                        static_cast<std::int8_t>(py - 128)};
-            }
-        }
-    }
-    glyphPixelStart[GLYPH_COUNT] = n;
-    glyphPixelsReady = true;
-}
 
 const Rect CANVAS_RECT{0, 0, WIDTH, HEIGHT};
 
@@ -227,14 +138,13 @@ void canvasText(int x, int y, const char* text, int color) {
         std::memset(box[row], 0, static_cast<std::size_t>(boxWidth));
     const std::uint8_t c = index(color);
     auto put = [&clip, c](int px, int py) { box[py - clip.top][px - clip.left] = c; };
-    if (!glyphPixelsReady) rasterizeGlyphs();
     long long penX = x;
     for (const char* p = text; *p && penX < clip.right; ++p) {
         const Glyph& g = glyphFor(static_cast<unsigned char>(*p));
-        const int gi = static_cast<int>(&g - FONT_GLYPHS);
-        for (int k = glyphPixelStart[gi]; k < glyphPixelStart[gi + 1]; ++k) {
-            long long px = penX + glyphPixels[k].dx;
-            long long py = static_cast<long long>(y) + glyphPixels[k].dy;
+        const GlyphPixel* pixels = FONT_PIXELS + g.pixelFirst;
+        for (int k = 0; k < g.pixelCount; ++k) {
+            long long px = penX + pixels[k].dx;
+            long long py = static_cast<long long>(y) + pixels[k].dy;
             if (px >= clip.left && px < clip.right && py >= clip.top && py < clip.bottom)
                 put(static_cast<int>(px), static_cast<int>(py));
         }

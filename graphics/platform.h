@@ -19,7 +19,9 @@ namespace kit {
 // Headless: nothing to open.
 void platformOpen();
 
-// Shows the given changed region of the canvas (an empty one shows nothing).
+// Shows the given changed region of the canvas (an empty one shows nothing);
+// the first present after platformOpen shows the whole canvas, which the
+// window showed as black until then.
 // Headless: counts the call (headlessPresentCount) and calls the test's
 // present hook (headlessOnPresent).
 void platformPresent(const Rect& changed);

@@ -127,15 +127,21 @@ void platformOpen() {
     for (int i = 0; i < 16; ++i) {
         colours[i] = PALETTE[i].r | PALETTE[i].g << 8 | PALETTE[i].b << 16 | 0xFF000000u;
     }
-    // initgraph presents the whole black canvas next.
+    // The page's canvas shows the page's black until the first present.
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 
 // The picture at scale 1, then the visible canvas at its scale.
+// The first present writes every pixel of the picture, which no present
+// has touched before.
 void platformPresent(const Rect& changed) {
+    static bool presented = false;
+    const Rect all{0, 0, WIDTH, HEIGHT};
+    const Rect region = presented ? changed : all;
+    presented = true;
     PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
     for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
-    const Rect wrote = copyScaled(canvas, changed, Placement{}, colours, to);
+    const Rect wrote = copyScaled(canvas, region, Placement{}, colours, to);
     if (wrote.empty()) return;
     kitWebPresent(wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top);
     showScaled(wrote);

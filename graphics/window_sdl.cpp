@@ -353,7 +353,10 @@ void platformOpen() {
     xKeyEvents = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
     if (xKeyEvents) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     endBySignals();
-    presentAll();
+    // The window is open once the server has taken its requests: an error
+    // among them is one of the opening. Nothing is presented yet; the
+    // program's first picture is.
+    x11Sync(window);
     opening = false;
     std::fputs(release().c_str(), stderr);
 }

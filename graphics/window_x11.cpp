@@ -77,6 +77,13 @@ void x11NoteEvent(const SDL_SysWMmsg& message) {
 
 bool x11PressReleased() { return latestReleased; }
 
+void x11Sync(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        XSync(info.info.x11.display, False);
+}
+
 bool x11ConvertFor(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -52,4 +52,9 @@ SDL_Surface* x11ConvertedSurface(SDL_Window* window);
 // into the window's visual and puts them on the window.
 void x11ShowConverted(const SDL_Rect* rects, int count);
 
+// Waits until the X server has taken every request made so far for the
+// window, so that an error among them comes back now; nothing on another
+// display system.
+void x11Sync(SDL_Window* window);
+
 }  // namespace kit

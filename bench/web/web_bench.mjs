@@ -22,18 +22,18 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2
 const ms = (x) => `${x.toFixed(1)} ms`;
 const rows = [];
 
-// The title picture is the game's second present (the first is the black
-// canvas of initgraph); "shown" is the next animation frame after it.
+// The title picture is the game's first present; "shown" is the next
+// animation frame after it.
 async function loadToTitle(browser, url) {
   const times = [];
   const frames = [];
   for (let i = 0; i < loads; ++i) {
     const context = await browser.createBrowserContext();
     const {page} = await openPage(context, url, {hashes: false});
-    await waitForPresents(page, 2, 10000);
+    await waitForPresents(page, 1, 10000);
     const [present, frame] = await page.evaluate(
         () => new Promise((resolve) => requestAnimationFrame(
-            (t) => resolve([window.quorvelPresentTimes[1], t]))));
+            (t) => resolve([window.quorvelPresentTimes[0], t]))));
     times.push(present);
     frames.push(frame);
     await context.close();
@@ -196,7 +196,7 @@ async function idleCpu(url) {
              `renderer process ${base.renderer.toFixed(3)} %, all of Chromium ` +
                  `${base.all.toFixed(3)} % (schedstat)`]);
   const {page} = await openPage(browser, url, {hashes: false, time: 1734000025});
-  await waitForPresents(page, 2, 10000);
+  await waitForPresents(page, 1, 10000);
   for (const [what, key] of [['waiting at the title', null], ['waiting at the start prompt', 'x'],
                              ['playing at Speed 0', 's']]) {
     if (key) {

@@ -77,7 +77,7 @@ TEST_F(KitHeadless, GetchOnAnEmptyScriptThrowsInsteadOfHanging) {
 
 TEST_F(KitHeadless, PresentsOncePerServiceCallAndOnlyAfterAChange) {
     const int opened = kit::headlessPresentCount();
-    EXPECT_EQ(opened, 1) << "initgraph shows the black window once";
+    EXPECT_EQ(opened, 0) << "initgraph presents nothing before the program's first picture";
     kbhit();
     delay(10);
     EXPECT_EQ(kit::headlessPresentCount(), opened) << "nothing changed";

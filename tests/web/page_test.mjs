@@ -27,7 +27,7 @@ const canvasBox = (page) => page.evaluate(() => {
 
 test('the picture is shown at the scale the rule gives, in exact blocks at whole numbers', async () => {
   const {page, errors} = await openPage(browser, server.url, {hashes: false});
-  await waitForPresents(page, 2, 10000);
+  await waitForPresents(page, 1, 10000);
   assert.equal(await page.evaluate(
       () => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
   for (const {width, height, fit} of [
@@ -120,7 +120,7 @@ test('the picture fills laptop, desktop and phone screens sharply in device pixe
 
 test('the game has the focus at load, after a click and around fullscreen', async () => {
   const {page, errors} = await openPage(browser, server.url, {hashes: false});
-  await waitForPresents(page, 2, 10000);
+  await waitForPresents(page, 1, 10000);
   const focused = () => page.evaluate(() => document.activeElement.id);
   assert.equal(await focused(), 'screen');
   await page.evaluate(() => document.activeElement.blur());
