@@ -1,10 +1,11 @@
 // The window backend on a private Xvfb with openbox: one full present of the
-// canvas, how far delay(10) overruns, the CPU the process uses while getch
-// waits and while a delay stands still with the window minimised, and its
-// peak resident memory; and the kit's scaled copy alone at several scales.
-// With QUORVEL_BENCH_SCREEN=WIDTHxHEIGHT (1366x768 for 1.6, 1920x1080,
-// 2560x1440, 3840x2160) the screen has that size and the window is made
-// fullscreen first, so every window figure is at that scale.
+// canvas, a turn's present of what it changed, how far delay(10) overruns,
+// the CPU the process uses while getch waits and while a delay stands still
+// with the window minimised, and its peak resident memory; and the kit's
+// scaled copy alone at several scales. With QUORVEL_BENCH_SCREEN=WIDTHxHEIGHT
+// (1366x768 for 1.6, 1920x1080, 2560x1440, 3840x2160) the screen has that
+// size and the window is made fullscreen first, so every window figure is at
+// that scale.
 #include "bench/percentile.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -91,9 +93,76 @@ void BM_PresentFullCanvas(benchmark::State& state) {
     drawColourStrips();
     kbhit();
     const kit::Rect all{0, 0, kit::WIDTH, kit::HEIGHT};
-    for (auto _ : state) kit::platformPresent(all);
+    for (auto _ : state) kit::platformPresent(&all, 1);
 }
 BENCHMARK(BM_PresentFullCanvas)->Unit(benchmark::kMicrosecond);
+
+double threadCpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// A turn's present as the game makes it: a serpent of 400 cells winds
+// through the 61 x 36 grid row by row, each turn painting its new head and
+// erasing its tail some rows away, and every tenth turn the Length line
+// changes. The present of that change (all that delay does before its wait)
+// is timed as wall time and as this thread's CPU time. With the argument 1
+// the changed region is shown as the one rectangle that bounds it, as a
+// single box of the changed pixels would.
+void BM_TurnPresent(benchmark::State& state) {
+    session();
+    const bool bounded = state.range(0) == 1;
+    constexpr int COLS = 59, ROWS = 34, LENGTH = 400;
+    auto cellAt = [](int i, int colour) {
+        const int row = i / COLS % ROWS, along = i % COLS;
+        const int col = row % 2 == 0 ? along : COLS - 1 - along;
+        const int x = 20 + 10 * (col + 1), y = 100 + 10 * (row + 1);
+        setfillstyle(SOLID_FILL, colour);
+        bar(x, y, x + 10, y + 10);
+    };
+    setfillstyle(SOLID_FILL, BLACK);
+    bar(0, 0, kit::WIDTH, kit::HEIGHT);
+    for (int i = 0; i < LENGTH; ++i) cellAt(i, GREEN);
+    delay(0);
+    std::vector<double> wallUs, cpuUs;
+    int head = LENGTH;
+    for (auto _ : state) {
+        cellAt(head, GREEN);
+        cellAt(head - LENGTH, BLACK);
+        if (head % 10 == 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "Length: %d  ", head);
+            setcolor(WHITE);
+            outtextxy(0, 60, text);
+        }
+        ++head;
+        kit::DirtyRegion changed = kit::takeDirty();
+        if (bounded && changed.count > 1) {
+            kit::Rect& b = changed.rects[0];
+            for (int i = 1; i < changed.count; ++i) {
+                const kit::Rect& r = changed.rects[i];
+                b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
+                     std::max(b.bottom, r.bottom)};
+            }
+            changed.count = 1;
+        }
+        const double cpu0 = threadCpuUs();
+        const auto t0 = Clock::now();
+        kit::platformPresent(changed.rects, changed.count);
+        const std::chrono::duration<double, std::micro> took = Clock::now() - t0;
+        cpuUs.push_back(threadCpuUs() - cpu0);
+        wallUs.push_back(took.count());
+        // The events a turn's delay would handle.
+        kbhit();
+    }
+    state.counters["wall_median_us"] = bench::percentile(wallUs, 0.5);
+    state.counters["wall_p99_us"] = bench::percentile(wallUs, 0.99);
+    state.counters["wall_max_us"] = bench::percentile(wallUs, 1.0);
+    state.counters["cpu_median_us"] = bench::percentile(cpuUs, 0.5);
+    state.counters["cpu_p99_us"] = bench::percentile(cpuUs, 0.99);
+}
+BENCHMARK(BM_TurnPresent)->Arg(0)->Arg(1)->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 // The same through the BGI calls: the whole window repainted in another
 // colour, then shown by a delay(0).
@@ -126,7 +195,7 @@ void BM_PresentBusyCanvas(benchmark::State& state) {
     drawBusyPicture();
     kbhit();
     const kit::Rect all{0, 0, kit::WIDTH, kit::HEIGHT};
-    for (auto _ : state) kit::platformPresent(all);
+    for (auto _ : state) kit::platformPresent(&all, 1);
 }
 BENCHMARK(BM_PresentBusyCanvas)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,9 @@ std::int64_t pendingSinceUs = -1;
 
 void presentIfChanged() {
     pendingSinceUs = -1;
-    if (!kit::canvas.dirty.empty()) kit::platformPresent(kit::takeDirty());
+    if (kit::canvas.dirty.empty()) return;
+    const kit::DirtyRegion changed = kit::takeDirty();
+    kit::platformPresent(changed.rects, changed.count);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pixel-exact raster operations: half-open bars, lines without their final
 // point, stroke text on an opaque box. Every write is clipped to the canvas
-// and only pixels whose value really changes widen the dirty region.
+// and only pixels whose value really changes are added to the changed
+// region, a short list of rectangles.
 #include "graphics/canvas.h"
 
 #include "graphics/font.h"
@@ -23,24 +24,64 @@ Canvas canvas;
 
 namespace {
 
-void widenDirty(int left, int top, int right, int bottom) {
-    Rect& d = canvas.dirty;
-    if (d.empty()) {
-        d = {left, top, right, bottom};
-        return;
+// Whether two rectangles overlap or meet at an edge or a corner.
+bool touching(const Rect& a, const Rect& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+Rect joined(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+long long area(const Rect& r) {
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+void removeAt(DirtyRegion& region, int i) { region.rects[i] = region.rects[--region.count]; }
+
+}  // namespace
+
+// A joined rectangle may reach others, so joining goes on until the new
+// rectangle touches none; then it takes a free place or, with none left,
+// joins the one it grows least.
+void addDirty(DirtyRegion& region, Rect r) {
+    if (r.empty()) return;
+    for (;;) {
+        int touched = -1;
+        for (int i = 0; i < region.count && touched < 0; ++i)
+            if (touching(region.rects[i], r)) touched = i;
+        if (touched < 0 && region.count < DIRTY_RECTS) {
+            region.rects[region.count++] = r;
+            return;
+        }
+        if (touched < 0) {
+            long long leastGrowth = -1;
+            for (int i = 0; i < region.count; ++i) {
+                const long long growth = area(joined(region.rects[i], r)) - area(region.rects[i]);
+                if (leastGrowth < 0 || growth < leastGrowth) {
+                    leastGrowth = growth;
+                    touched = i;
+                }
+            }
+        }
+        r = joined(region.rects[touched], r);
+        removeAt(region, touched);
     }
-    d.left = std::min(d.left, left);
-    d.top = std::min(d.top, top);
-    d.right = std::max(d.right, right);
-    d.bottom = std::max(d.bottom, bottom);
+}
+
+namespace {
+
+void markChanged(int left, int top, int right, int bottom) {
+    addDirty(canvas.dirty, {left, top, right, bottom});
 }
 
 std::uint8_t index(int color) { return static_cast<std::uint8_t>(color & 15); }
 
 // Copies one row of values per canvas row into an already clipped
 // rectangle: rowOf(y) gives the values for row y, starting at r.left. A row
-// that already holds them costs one memcmp; the dirty region widens by the
-// bounds of the pixels that really changed.
+// that already holds them costs one memcmp; the bounds of the pixels that
+// really changed are added to the changed region.
 template <typename RowOf>
 void writeRows(Rect r, RowOf rowOf) {
     int minX = r.right, maxX = r.left - 1, minY = -1, maxY = -1;
@@ -58,7 +99,7 @@ void writeRows(Rect r, RowOf rowOf) {
         if (minY < 0) minY = y;
         maxY = y;
     }
-    if (minY >= 0) widenDirty(minX, minY, maxX + 1, maxY + 1);
+    if (minY >= 0) markChanged(minX, minY, maxX + 1, maxY + 1);
 }
 
 void fill(Rect r, std::uint8_t c) {
@@ -79,11 +120,11 @@ Rect clipToCanvas(Rect r) {
     return r;
 }
 
-// Sets one canvas pixel, widening the dirty region only for a real change.
+// Sets one canvas pixel, marking it changed only for a real change.
 void plot(int x, int y, std::uint8_t c) {
     if (canvas.pixels[y][x] == c) return;
     canvas.pixels[y][x] = c;
-    widenDirty(x, y, x + 1, y + 1);
+    markChanged(x, y, x + 1, y + 1);
 }
 
 int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
@@ -99,10 +140,13 @@ void canvasInit() {
     markAllDirty();
 }
 
-void markAllDirty() { canvas.dirty = CANVAS_RECT; }
+void markAllDirty() {
+    canvas.dirty = {};
+    addDirty(canvas.dirty, CANVAS_RECT);
+}
 
-Rect takeDirty() {
-    Rect d = canvas.dirty;
+DirtyRegion takeDirty() {
+    DirtyRegion d = canvas.dirty;
     canvas.dirty = {};
     return d;
 }

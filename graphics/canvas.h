@@ -24,12 +24,27 @@ struct Rect {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// The pixels that changed value since the last present, as a short list of
+// rectangles that covers every one of them: each write's bounds are added,
+// joined with every rectangle they overlap or touch (edges or corners
+// meeting), and once the list is full a write that touches none is joined
+// with the rectangle that grows least by it.
+constexpr int DIRTY_RECTS = 8;
+struct DirtyRegion {
+    Rect rects[DIRTY_RECTS];
+    int count = 0;
+    bool empty() const { return count == 0; }
+};
+
+// Adds the rectangle to the region by the rule above; an empty one adds
+// nothing.
+void addDirty(DirtyRegion& region, Rect r);
+
 struct Canvas {
     std::uint8_t pixels[HEIGHT][WIDTH] = {};
     int drawColor = 15;
     int fillColor = 15;
-    // Bounds of the pixels that changed value since the last present.
-    Rect dirty;
+    DirtyRegion dirty;
 };
 
 extern Canvas canvas;
@@ -39,7 +54,8 @@ void canvasInit();
 
 // Marks the whole canvas as changed, so the next present shows all of it.
 void markAllDirty();
-Rect takeDirty();
+// The changed region, which is empty afterwards.
+DirtyRegion takeDirty();
 
 void canvasClear();
 void canvasBar(int left, int top, int right, int bottom, int color);

@@ -6,6 +6,7 @@
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -17,6 +18,7 @@ std::int64_t nowUs = 0;
 std::deque<int> onWait;
 std::multimap<std::int64_t, int> timed;  // arrival time in us -> code
 int presents = 0;
+DirtyRegion lastPresent;
 HeadlessWaitHook waitHook = nullptr;
 void* waitContext = nullptr;
 HeadlessPresentHook presentHook = nullptr;
@@ -46,8 +48,11 @@ void deliverDue() {
 
 void platformOpen() {}
 
-void platformPresent(const Rect&) {
+void platformPresent(const Rect* changed, int count) {
     ++presents;
+    lastPresent = {};
+    for (int i = 0; i < count && i < DIRTY_RECTS; ++i) lastPresent.rects[i] = changed[i];
+    lastPresent.count = std::min(count, DIRTY_RECTS);
     if (presentHook) presentHook(presentContext);
 }
 
@@ -90,6 +95,7 @@ void headlessReset() {
     onWait.clear();
     timed.clear();
     presents = 0;
+    lastPresent = {};
     waitHook = nullptr;
     waitContext = nullptr;
     presentHook = nullptr;
@@ -116,6 +122,8 @@ std::int64_t headlessNowUs() { return nowUs; }
 int headlessPendingKeys() { return static_cast<int>(onWait.size() + timed.size()); }
 
 int headlessPresentCount() { return presents; }
+
+const DirtyRegion& headlessLastPresent() { return lastPresent; }
 
 void headlessOnWait(HeadlessWaitHook hook, void* context) {
     waitHook = hook;

@@ -3,6 +3,8 @@
 // and presents.
 #pragma once
 
+#include "graphics/canvas.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -42,6 +44,9 @@ int headlessPendingKeys();
 // delay, only when a pixel changed since the last present, and by kbhit
 // only once the change has waited a frame).
 int headlessPresentCount();
+
+// The rectangles the last present showed; none before the first.
+const DirtyRegion& headlessLastPresent();
 
 // A test's look at every wait of the program, so it can check the game after
 // each turn and type keys as it plays: getch on an empty queue, kbhit, delay.

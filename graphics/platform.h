@@ -19,12 +19,13 @@ namespace kit {
 // Headless: nothing to open.
 void platformOpen();
 
-// Shows the given changed region of the canvas (an empty one shows nothing);
-// the first present after platformOpen shows the whole canvas, which the
-// window showed as black until then.
-// Headless: counts the call (headlessPresentCount) and calls the test's
-// present hook (headlessOnPresent).
-void platformPresent(const Rect& changed);
+// Shows the given changed rectangles of the canvas, all of them in one
+// present (none shows nothing); the first present after platformOpen shows
+// the whole canvas, which the window showed as black until then.
+// Headless: counts the call (headlessPresentCount), keeps the rectangles
+// (headlessLastPresent) and calls the test's present hook
+// (headlessOnPresent).
+void platformPresent(const Rect* changed, int count);
 
 // Services what is pending and returns without waiting (kbhit).
 // Headless: queues the timed keys whose time has come on the virtual clock.

@@ -13,6 +13,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -131,20 +132,34 @@ void platformOpen() {
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 
-// The picture at scale 1, then the visible canvas at its scale.
-// The first present writes every pixel of the picture, which no present
-// has touched before.
-void platformPresent(const Rect& changed) {
+// The picture at scale 1, then the visible canvas at its scale. The first
+// present writes every pixel of the picture, which no present has touched
+// before. The
+// rectangles are copied one by one, shown on the picture together in one
+// putImageData of their bounds, and each scaled onto the visible canvas.
+void platformPresent(const Rect* changed, int count) {
     static bool presented = false;
     const Rect all{0, 0, WIDTH, HEIGHT};
-    const Rect region = presented ? changed : all;
+    if (!presented) {
+        changed = &all;
+        count = 1;
+    }
     presented = true;
     PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
     for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
-    const Rect wrote = copyScaled(canvas, region, Placement{}, colours, to);
-    if (wrote.empty()) return;
-    kitWebPresent(wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top);
-    showScaled(wrote);
+    Rect wrote[DIRTY_RECTS];
+    int n = 0;
+    Rect bounds{WIDTH, HEIGHT, 0, 0};
+    for (int i = 0; i < count && n < DIRTY_RECTS; ++i) {
+        const Rect w = copyScaled(canvas, changed[i], Placement{}, colours, to);
+        if (w.empty()) continue;
+        wrote[n++] = w;
+        bounds = {std::min(bounds.left, w.left), std::min(bounds.top, w.top),
+                  std::max(bounds.right, w.right), std::max(bounds.bottom, w.bottom)};
+    }
+    if (n == 0) return;
+    kitWebPresent(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    for (int i = 0; i < n; ++i) showScaled(wrote[i]);
 }
 
 // Key events reach the queue only while the program sleeps in one of the

@@ -197,8 +197,8 @@ void frameUpdate(const SDL_Rect* rects, int count) {
 }
 
 void presentAll() {
-    Rect all{0, 0, WIDTH, HEIGHT};
-    platformPresent(all);
+    const Rect all{0, 0, WIDTH, HEIGHT};
+    platformPresent(&all, 1);
 }
 
 // Asks for the fullscreen state last toggled to, once for a burst of
@@ -361,10 +361,10 @@ void platformOpen() {
     std::fputs(release().c_str(), stderr);
 }
 
-void platformPresent(const Rect& changed) {
+void platformPresent(const Rect* changed, int count) {
     SDL_Surface* surface = frameSurface();
-    if (!surface || changed.empty()) return;
-    Rect region = changed;
+    if (!surface || count <= 0) return;
+    const Rect all{0, 0, WIDTH, HEIGHT};
     // A new surface (the window was resized, made fullscreen or moved to a
     // screen of another scale) is cleared and gets the whole picture.
     const bool fresh = surface != shownOn || surface->w != shownWidth || surface->h != shownHeight;
@@ -377,7 +377,8 @@ void platformPresent(const Rect& changed) {
         for (int i = 0; i < 16; ++i)
             mapped[i] = SDL_MapRGB(surface->format, PALETTE[i].r, PALETTE[i].g, PALETTE[i].b);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        region = {0, 0, WIDTH, HEIGHT};
+        changed = &all;
+        count = 1;
     }
     const SDL_PixelFormat& format = *surface->format;
     const PixelBuffer to{static_cast<std::uint8_t*>(surface->pixels),
@@ -386,13 +387,20 @@ void platformPresent(const Rect& changed) {
                          surface->pitch,
                          format.BytesPerPixel,
                          {format.Rmask, format.Gmask, format.Bmask, format.Amask}};
-    const Rect wrote = copyScaled(canvas, region, placement, mapped, to);
+    // Every rectangle is copied, then all of them are shown by one update.
+    SDL_Rect shown[DIRTY_RECTS];
+    int shownCount = 0;
+    for (int i = 0; i < count && shownCount < DIRTY_RECTS; ++i) {
+        const Rect wrote = copyScaled(canvas, changed[i], placement, mapped, to);
+        if (!wrote.empty())
+            shown[shownCount++] = {wrote.left, wrote.top, wrote.right - wrote.left,
+                                   wrote.bottom - wrote.top};
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (fresh) {
         frameUpdate(nullptr, 0);
-    } else if (!wrote.empty()) {
-        SDL_Rect r{wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top};
-        frameUpdate(&r, 1);
+    } else if (shownCount > 0) {
+        frameUpdate(shown, shownCount);
     }
 }
 

@@ -347,16 +347,24 @@ void platformOpen() {
     UpdateWindow(window);
 }
 
-void platformPresent(const Rect& changed) {
-    if (!picture || changed.empty()) return;
+// Each changed rectangle is copied into the picture, then each is put on
+// the window through one device context.
+void platformPresent(const Rect* changed, int count) {
+    if (!picture || count <= 0) return;
     GdiFlush();  // GDI may still be reading the bits
     const PixelBuffer to{reinterpret_cast<std::uint8_t*>(pictureBits), pictureWidth, pictureHeight,
                          pictureWidth * 4, 4};
-    const Rect wrote = copyScaled(canvas, changed, placement, mapped, to);
-    if (wrote.empty() || IsIconic(window)) return;
+    Rect wrote[DIRTY_RECTS];
+    int n = 0;
+    for (int i = 0; i < count && n < DIRTY_RECTS; ++i) {
+        const Rect w = copyScaled(canvas, changed[i], placement, mapped, to);
+        if (!w.empty()) wrote[n++] = w;
+    }
+    if (n == 0 || IsIconic(window)) return;
     HDC dc = GetDC(window);
-    BitBlt(dc, wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top, pictureDc,
-           wrote.left, wrote.top, SRCCOPY);
+    for (int i = 0; i < n; ++i)
+        BitBlt(dc, wrote[i].left, wrote[i].top, wrote[i].right - wrote[i].left,
+               wrote[i].bottom - wrote[i].top, pictureDc, wrote[i].left, wrote[i].top, SRCCOPY);
     ReleaseDC(window, dc);
 }
 

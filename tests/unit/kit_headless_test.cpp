@@ -128,11 +128,19 @@ TEST_F(KitHeadless, TheChangedRegionBoundsExactlyThePixelsThatChanged) {
     kbhit();
     fillBox(BLUE, 100, 50, 110, 60);
     line(300, 200, 305, 198);
-    const kit::Rect r = kit::canvas.dirty;
-    EXPECT_EQ(r.left, 100);
-    EXPECT_EQ(r.top, 50);
-    EXPECT_EQ(r.right, 305);
-    EXPECT_EQ(r.bottom, 201);
+    // Apart, the bar and the line are two rectangles.
+    const kit::DirtyRegion& d = kit::canvas.dirty;
+    ASSERT_EQ(d.count, 2);
+    const kit::Rect& a = d.rects[0];
+    const kit::Rect& b = d.rects[1];
+    EXPECT_EQ(a.left, 100);
+    EXPECT_EQ(a.top, 50);
+    EXPECT_EQ(a.right, 110);
+    EXPECT_EQ(a.bottom, 60);
+    EXPECT_EQ(b.left, 300);
+    EXPECT_EQ(b.top, 198);
+    EXPECT_EQ(b.right, 305);
+    EXPECT_EQ(b.bottom, 201);
 }
 
 // The wait hook sees every wait before its keys arrive and its clock moves;
