@@ -134,7 +134,9 @@ const Rect CANVAS_RECT{0, 0, WIDTH, HEIGHT};
 }  // namespace
 
 void canvasInit() {
-    std::memset(canvas.pixels, 0, sizeof canvas.pixels);
+    // Rows already black are only compared: a canvas never drawn on stays
+    // the system's shared zero page.
+    canvasClear();
     canvas.drawColor = 15;
     canvas.fillColor = 15;
     markAllDirty();

@@ -40,10 +40,12 @@ struct DirtyRegion {
 // nothing.
 void addDirty(DirtyRegion& region, Rect r);
 
+// All zero until canvasInit, so that the canvas lies in zeroed memory, not
+// in the program file, and costs memory only for the rows drawn on.
 struct Canvas {
-    std::uint8_t pixels[HEIGHT][WIDTH] = {};
-    int drawColor = 15;
-    int fillColor = 15;
+    std::uint8_t pixels[HEIGHT][WIDTH];
+    int drawColor;
+    int fillColor;
     DirtyRegion dirty;
 };
 
