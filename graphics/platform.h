@@ -19,9 +19,9 @@ namespace kit {
 // Headless: nothing to open.
 void platformOpen();
 
-// Shows the given changed rectangles of the canvas, all of them in one
-// present (none shows nothing); the first present after platformOpen shows
-// the whole canvas, which the window showed as black until then.
+// Shows the given changed rectangles of the canvas (at most DIRTY_RECTS),
+// all of them in one present; none shows nothing. Until the first present
+// the window shows black, as the canvas is after initgraph.
 // Headless: counts the call (headlessPresentCount), keeps the rectangles
 // (headlessLastPresent) and calls the test's present hook
 // (headlessOnPresent).

@@ -128,23 +128,21 @@ void platformOpen() {
     for (int i = 0; i < 16; ++i) {
         colours[i] = PALETTE[i].r | PALETTE[i].g << 8 | PALETTE[i].b << 16 | 0xFF000000u;
     }
-    // The page's canvas shows the page's black until the first present.
+    // The picture starts black like the canvas, so that the bounds of any
+    // changed rectangles can be put on the page as they are; the page's
+    // canvases, opaque, show black until the first present.
+    for (auto& row : rgba)
+        for (std::uint32_t& p : row) p = colours[0];
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 
-// The picture at scale 1, then the visible canvas at its scale. The first
-// present writes every pixel of the picture, which no present has touched
-// before. The
+// The picture at scale 1, then the visible canvas at its scale. The
 // rectangles are copied one by one, shown on the picture together in one
 // putImageData of their bounds, and each scaled onto the visible canvas.
+// The first present puts the whole picture, which no present has touched
+// before; it starts black, so any bounds hold no unset pixel.
 void platformPresent(const Rect* changed, int count) {
     static bool presented = false;
-    const Rect all{0, 0, WIDTH, HEIGHT};
-    if (!presented) {
-        changed = &all;
-        count = 1;
-    }
-    presented = true;
     PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
     for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
     Rect wrote[DIRTY_RECTS];
@@ -158,6 +156,8 @@ void platformPresent(const Rect* changed, int count) {
                   std::max(bounds.right, w.right), std::max(bounds.bottom, w.bottom)};
     }
     if (n == 0) return;
+    if (!presented) bounds = {0, 0, WIDTH, HEIGHT};
+    presented = true;
     kitWebPresent(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
     for (int i = 0; i < n; ++i) showScaled(wrote[i]);
 }
