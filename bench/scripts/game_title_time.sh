@@ -1,44 +1,61 @@
 #!/usr/bin/env bash
-# Time from starting the game to its title screen showing in the window:
-# one Xvfb, then RUNS times: start the game, dump the screen until the blue
-# title box is there, note the time, end the game.
-# Usage: bench/scripts/game_title_time.sh [RUNS] [GAME]
+# Time from starting the game to its title screen showing in the window,
+# beside the window floor (bench/floor/window_floor.cpp: a bare SDL program
+# that shows the title's blue box with one present): one Xvfb, then ROUNDS
+# rounds of the game and the floor in turn: start it, look at one pixel of
+# the screen until the blue box is there (bench/floor/pixel_wait.cpp, a
+# look takes a fraction of a millisecond), note the time, end it. Prints
+# each one's median, and the ratio of the game's median to the floor's.
+# Usage: bench/scripts/game_title_time.sh [ROUNDS] [BUILD_DIR]
+# GAME=path times another build of the game against the same floor.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
 
-runs=${1:-20}
-game=${2:-build-perf/quorvel}
-[[ -x "$game" ]] || { echo "no game binary at $game" >&2; exit 1; }
+rounds=${1:-20}
+build=${2:-build-perf}
+game=${GAME:-$build/quorvel}
+floor=$build/bench/bench_floor_window
+for p in "$game" "$floor" "$build/bench/bench_pixel_wait"; do
+  [[ -x "$p" ]] || { echo "no $p: build the targets quorvel and bench" >&2; exit 1; }
+done
 
 trap stop_xvfb EXIT
 start_xvfb
 
-# How long one look at the screen takes: the resolution of the figures.
-probe_start=${EPOCHREALTIME/./}
-for _ in $(seq 1 20); do screen_pixel 120 200 >/dev/null; done
-probe_us=$(((${EPOCHREALTIME/./} - probe_start) / 20))
+pixel_wait=$build/bench/bench_pixel_wait
 
-times=()
-for run in $(seq 1 "$runs"); do
-  start=${EPOCHREALTIME/./}
-  with_script "$game" &
-  pid=$!
-  if wait_pixel 120 200 0000ff 10; then
-    shown=${EPOCHREALTIME/./}
-    times+=($(((shown - start) / 1000)))
+# Starts $1 and appends the time from its start to its blue box on the
+# screen, in microseconds, to the array named $2.
+time_to_box() {
+  local -n into=$2
+  local out us pid
+  out=$(with_script "$pixel_wait" 120 200 0000ff 10 "$1")
+  read -r us pid <<<"$out"
+  if [[ "$us" == timeout ]]; then
+    echo "$1: no blue box within 10 s" >&2
   else
-    echo "run $run: no title within 10 s" >&2
+    into+=("$us")
   fi
   kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  # The next run must not see this one's picture.
+  while kill -0 "$pid" 2>/dev/null; do sleep 0.01; done
+  # The next start must not see this one's picture.
   wait_pixel 120 200 000000 5 || true
+}
+
+ours=()
+floors=()
+for _ in $(seq 1 "$rounds"); do
+  time_to_box "$game" ours
+  time_to_box "$floor" floors
 done
 
-printf 'title shown after (ms): %s\n' "${times[*]}"
-printf 'median %s ms, min %s ms, max %s ms over %d runs; one screen probe takes %d.%d ms\n' \
-  "$(printf '%s\n' "${times[@]}" | median)" \
-  "$(printf '%s\n' "${times[@]}" | sort -n | head -1)" \
-  "$(printf '%s\n' "${times[@]}" | sort -n | tail -1)" \
-  "${#times[@]}" $((probe_us / 1000)) $((probe_us % 1000 / 100))
+ms() { awk -v us="$1" 'BEGIN {printf "%.1f", us / 1000}'; }
+m_ours=$(printf '%s\n' "${ours[@]}" | median)
+m_floor=$(printf '%s\n' "${floors[@]}" | median)
+printf 'game  (ms): %s\n' "$(for t in "${ours[@]}"; do printf '%s ' "$(ms "$t")"; done)"
+printf 'floor (ms): %s\n' "$(for t in "${floors[@]}"; do printf '%s ' "$(ms "$t")"; done)"
+printf 'start to title: game %s ms, floor %s ms, ratio %s (medians of %d rounds; ' \
+  "$(ms "$m_ours")" "$(ms "$m_floor")" \
+  "$(awk -v a="$m_ours" -v b="$m_floor" 'BEGIN {printf "%.2f", a / b}')" "$rounds"
+printf 'load %s)\n' "$(cut -d' ' -f1-3 /proc/loadavg)"

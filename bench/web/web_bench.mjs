@@ -1,10 +1,11 @@
 // The browser figures, in headless Chromium from a loopback server: the
-// page's load to the title on the canvas, the turn period's excess over the
-// delay at 10 and 160 ms (bench/web/pace.cpp), also on a phone's screen
-// with the turns that got no frame of their own, a tap on a phone to the
-// present it brings, the browser's CPU while the game waits at a prompt
-// (with a gamepad connected too), and the size of the page's files. Run
-// through bench/web/web_bench.sh, which builds what it measures.
+// page's load to the title on the canvas beside the page floor's, the turn
+// period's excess over the delay at 10 and 160 ms (bench/web/pace.cpp), also
+// on a phone's screen with the turns that got no frame of their own, a tap
+// on a phone to the present it brings, the browser's CPU while the game
+// waits at a prompt (with a gamepad connected too), and the size of the
+// page's files. Run through bench/web/web_bench.sh, which builds what it
+// measures. With QUORVEL_BENCH_LOAD_ONLY=1 only the load is measured.
 //
 // Usage: node bench/web/web_bench.mjs [LOADS] [IDLE_SECONDS]
 import fs from 'node:fs';
@@ -17,31 +18,47 @@ import {launch, openPage, presentCount, serve, sleep, waitForPresents} from
 const loads = Number(process.argv[2] ?? 20);
 const idleSeconds = Number(process.argv[3] ?? 5);
 const webDir = process.env.QUORVEL_WEB_DIR;
+// Only the load is timed when set: the title against the floor alone.
+const loadOnly = Boolean(process.env.QUORVEL_BENCH_LOAD_ONLY);
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 const ms = (x) => `${x.toFixed(1)} ms`;
 const rows = [];
 
 // The title picture is the game's first present; "shown" is the next
-// animation frame after it.
-async function loadToTitle(browser, url) {
-  const times = [];
-  const frames = [];
+// animation frame after it. The floor (bench/web/floor/index.html, the same
+// canvas and nothing else) is loaded in turn with the game, each in a fresh
+// browser context, and its one putImageData timed the same way.
+async function loadToPicture(browser, url) {
+  const context = await browser.createBrowserContext();
+  const {page} = await openPage(context, url, {hashes: false});
+  await waitForPresents(page, 1, 10000);
+  const times = await page.evaluate(
+      () => new Promise((resolve) => requestAnimationFrame(
+          (t) => resolve([window.quorvelPresentTimes[0], t]))));
+  await context.close();
+  return times;
+}
+
+async function loadToTitle(browser, url, floorUrl) {
+  const times = [], frames = [], floorTimes = [], floorFrames = [];
   for (let i = 0; i < loads; ++i) {
-    const context = await browser.createBrowserContext();
-    const {page} = await openPage(context, url, {hashes: false});
-    await waitForPresents(page, 1, 10000);
-    const [present, frame] = await page.evaluate(
-        () => new Promise((resolve) => requestAnimationFrame(
-            (t) => resolve([window.quorvelPresentTimes[0], t]))));
+    const [present, frame] = await loadToPicture(browser, url);
     times.push(present);
     frames.push(frame);
-    await context.close();
+    const [floorPresent, floorFrame] = await loadToPicture(browser, floorUrl);
+    floorTimes.push(floorPresent);
+    floorFrames.push(floorFrame);
   }
+  const ratio = (a, b) => `${(median(a) / median(b)).toFixed(2)} x the floor`;
   rows.push(['Load to the title on the canvas (putImageData), fresh profile context, ' +
-                 `median of ${loads}`, ms(median(times)), `max ${ms(Math.max(...times))}`]);
-  rows.push(['Load to the first frame showing the title', ms(median(frames)),
-             `max ${ms(Math.max(...frames))}`]);
+                 `median of ${loads}, interleaved with the floor`,
+             ratio(times, floorTimes),
+             `${ms(median(times))} (max ${ms(Math.max(...times))}); floor ` +
+                 `${ms(median(floorTimes))} (max ${ms(Math.max(...floorTimes))})`]);
+  rows.push(['Load to the first frame showing the title', ratio(frames, floorFrames),
+             `${ms(median(frames))} (max ${ms(Math.max(...frames))}); floor ` +
+                 `${ms(median(floorFrames))} (max ${ms(Math.max(...floorFrames))})`]);
 }
 
 // From a tap's event (its touch end, when a tap is known to be no swipe)
@@ -53,14 +70,14 @@ async function tapToPresent(browser, url) {
       hashes: false, width: 390, height: 844,
       viewport: {isMobile: true, hasTouch: true, deviceScaleFactor: 3},
     });
-    await waitForPresents(page, 2, 10000);
+    await waitForPresents(page, 1, 10000);
     await page.evaluate(() => window.addEventListener('pointerup', (e) => {
       window.quorvelTapAt = e.timeStamp;
     }, true));
     const r = await page.$eval('#screen', (c) => c.getBoundingClientRect().toJSON());
     await page.touchscreen.tap(r.left + r.width / 2, r.top + r.height / 2);
-    await waitForPresents(page, 3, 10000);
-    times.push(await page.evaluate(() => window.quorvelPresentTimes[2] - window.quorvelTapAt));
+    await waitForPresents(page, 2, 10000);
+    times.push(await page.evaluate(() => window.quorvelPresentTimes[1] - window.quorvelTapAt));
     await page.close();
   }
   rows.push([`A tap on the title to the present of the next screen, median of ${loads}`,
@@ -251,20 +268,24 @@ function size() {
 
 const game = await serve(webDir);
 const bench = await serve(path.join(webDir, 'bench-pace'));
+const floor = await serve(new URL('floor', import.meta.url).pathname);
 try {
-  await idleCpu(game.url);
+  if (!loadOnly) await idleCpu(game.url);
   const {browser, close} = await launch();
-  await loadToTitle(browser, game.url);
-  await tapToPresent(browser, game.url);
-  await pace(browser, bench.url);
-  await pace(browser, bench.url, {
-    viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
-    where: ', phone 390 x 844 at ratio 3'});
+  await loadToTitle(browser, game.url, floor.url);
+  if (!loadOnly) {
+    await tapToPresent(browser, game.url);
+    await pace(browser, bench.url);
+    await pace(browser, bench.url, {
+      viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+      where: ', phone 390 x 844 at ratio 3'});
+  }
   await close();
   size();
 } finally {
   game.close();
   bench.close();
+  floor.close();
 }
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [what, value, more] of rows) console.log(`${what.padEnd(width)}  ${value.padStart(10)}  ${more}`);
