@@ -5,7 +5,8 @@
 # floor (bench/floor/sleep_floor.cpp, a bare clock_nanosleep with the kit's
 # timer slack), at each delay in DELAYS. Prints the medians over the rounds
 # of the game's median excess and the floor's median overrun, and their
-# ratio. Extra arguments go to the game's benchmark.
+# ratio. Extra arguments go to the game's benchmark (not a filter of its
+# own: DELAYS picks the delays, each run filtered to one).
 # Usage: bench/scripts/game_window_bench.sh [BUILD_DIR] [ARGS...]
 # ROUNDS (3) and DELAYS ("10 160") set the rounds and delays. With
 # SCREEN=WIDTHxHEIGHT the game plays fullscreen on a screen of that size.
