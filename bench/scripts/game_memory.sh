@@ -5,15 +5,14 @@
 # started, its picture waited for, then made fullscreen when SCREEN is set
 # (the game by F11, the floor by its argument), settled for half a second,
 # read and ended. Prints the medians and their ratio.
-# Usage: bench/scripts/game_memory.sh [ROUNDS] [DISPLAY_NUMBER] [BUILD_DIR]
+# Usage: bench/scripts/game_memory.sh [ROUNDS] [BUILD_DIR]
 # With SCREEN=WIDTHxHEIGHT both run fullscreen on a screen of that size.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
 
 rounds=${1:-5}
-display=${2:-124}
-build=${3:-build-perf}
+build=${2:-build-perf}
 game=${GAME:-$build/quorvel}
 floor=$build/bench/bench_floor_window
 pixel_wait=$build/bench/bench_pixel_wait
@@ -22,7 +21,7 @@ for p in "$game" "$floor" "$pixel_wait"; do
 done
 
 trap stop_xvfb EXIT
-start_xvfb "$display"
+start_xvfb
 full=""
 [[ "${SCREEN:-640x480}" != 640x480 ]] && full=1
 
@@ -37,9 +36,9 @@ peak() {
     LEFT=$(((${SCREEN%x*} - 640 * SCALE) / 2))
     TOP=$(((${SCREEN#*x} - 480 * SCALE) / 2))
     # shellcheck disable=SC2046
-    out=$("$pixel_wait" $(canvas_point 120 200) 0000ff 10 "$@" fullscreen)
+    out=$(with_script "$pixel_wait" $(canvas_point 120 200) 0000ff 10 "$@" fullscreen)
   else
-    out=$("$pixel_wait" 120 200 0000ff 10 "$@")
+    out=$(with_script "$pixel_wait" 120 200 0000ff 10 "$@")
   fi
   read -r us pid <<<"$out"
   if [[ "$us" != timeout ]]; then
