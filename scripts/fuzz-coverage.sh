@@ -34,7 +34,7 @@ llvm-profdata-14 merge -sparse "$build"/replay-*.profraw -o "$build/replay.profd
 
 # The game, and the kit's parts that hold no platform code.
 sources=(game playfield display graphics/bgi.cpp graphics/canvas.cpp graphics/font.h
-         graphics/keyqueue.cpp graphics/typed_text.cpp)
+         graphics/keyqueue.cpp graphics/raster_line.h graphics/typed_text.cpp)
 echo "fuzz-coverage: $(grep -c ' us per turn' "$build/replay.log") inputs replayed"
 llvm-cov-14 report "$build/tests/fuzz/program_replay" -instr-profile="$build/replay.profdata" \
   -show-region-summary=false -show-branch-summary=false "${sources[@]}"
