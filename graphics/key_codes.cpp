@@ -37,6 +37,30 @@ constexpr UsKey SIGNS[] = {
 };
 constexpr char SHIFTED_DIGITS[] = "!@#$%^&*()";
 
+// The positions of Windows scan codes 0x00-0x39, rows of the keyboard from
+// ESC to the space bar (0: a key without a character, such as ESC, Enter,
+// the Ctrl, Shift and Alt keys and the keypad's '*'). The key beside Enter
+// on ISO keyboards shares 0x2B with the US backslash; the one beside the
+// left Shift is 0x56, position 100, which types nothing on the US layout.
+constexpr unsigned char SCAN_POSITIONS[] = {
+    0,  0,  30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 45, 46, 0, 0,   // ESC 1-0 - = BS Tab
+    20, 26, 8,  21, 23, 28, 24, 12, 18, 19, 47, 48, 0,  0,  4, 22,  // Q-P [ ] Enter Ctrl A S
+    7,  9,  10, 11, 13, 14, 15, 51, 52, 53, 0,  49, 29, 27, 6, 25,  // D-L ; ' ` LShift \ Z-V
+    5,  17, 16, 54, 55, 56, 0,  0,  0,  44,  // B N M , . / RShift * Alt Space
+};
+constexpr unsigned SCAN_ISO_BESIDE_SHIFT = 0x56;
+constexpr int POSITION_ISO_BESIDE_SHIFT = 100;
+
+constexpr struct {
+    unsigned scanCode;
+    NamedKey key;
+} NAMED_SCAN_CODES[] = {
+    {0x01, NamedKey::ESCAPE},
+    {0x0E, NamedKey::BACKSPACE},
+    {0x0F, NamedKey::TAB},
+    {0x1C, NamedKey::ENTER},
+};
+
 bool named(const char* name, std::size_t length, const char* prefix, std::size_t prefixLength) {
     return length >= prefixLength && std::memcmp(name, prefix, prefixLength) == 0;
 }
@@ -68,6 +92,32 @@ int positionOfWebCode(const char* code, std::size_t length) {
             std::memcmp(SIGNS[i].webCode, code, length) == 0)
             return FIRST_SIGN + i;
     return 0;
+}
+
+int positionOfWindowsScanCode(unsigned scanCode, bool extended) {
+    if (extended) return 0;
+    if (scanCode < sizeof SCAN_POSITIONS) return SCAN_POSITIONS[scanCode];
+    return scanCode == SCAN_ISO_BESIDE_SHIFT ? POSITION_ISO_BESIDE_SHIFT : 0;
+}
+
+NamedKey namedKeyOfWindowsScanCode(unsigned scanCode, bool extended) {
+    for (const auto& n : NAMED_SCAN_CODES)
+        if (n.scanCode == scanCode && (!extended || n.key == NamedKey::ENTER)) return n.key;
+    return NamedKey::NONE;
+}
+
+int typedCharacterCode(char32_t character, const CharacterKey& key) {
+    if (character == 0) return -1;
+    if (character < 32 || character == 127) {
+        const char letter = key.named == NamedKey::NONE && character <= 26
+                                ? static_cast<char>('a' + character - 1)
+                                : 0;
+        return pressCode(key.named, letter, key.ctrl, key.leftAlt);
+    }
+    if (character <= 255) return static_cast<int>(character);
+    if (key.ctrl || key.alt) return -1;
+    const char us = usCharacterAt(key.position, key.shift, key.capsLock);
+    return us ? static_cast<unsigned char>(us) : -1;
 }
 
 int namedKeyCode(NamedKey key) {

@@ -36,4 +36,33 @@ char usCharacterAt(int position, bool shift, bool capsLock);
 // "Digit1", "Minus"...); 0 for a name the table does not hold.
 int positionOfWebCode(const char* code, std::size_t length);
 
+// The position of the key with the given Windows scan code (set 1, as a
+// key message's lParam carries it in bits 16-23, `extended` its bit 24);
+// 0 for a key that types no character on the US layout, the extended keys
+// among them (the keypad's Enter and '/', right Ctrl and Alt).
+int positionOfWindowsScanCode(unsigned scanCode, bool extended);
+
+// The named key with the given Windows scan code: ESC, Enter (the keypad's
+// too), Backspace, Tab; NONE for any other.
+NamedKey namedKeyOfWindowsScanCode(unsigned scanCode, bool extended);
+
+// A key that typed a character, where the system hands over the character
+// with the key and the modifiers held (Windows' WM_CHAR): its named role
+// and position, and the modifiers (`alt` either Alt key; AltGr is Ctrl with
+// Alt there).
+struct CharacterKey {
+    NamedKey named = NamedKey::NONE;
+    int position = 0;
+    bool ctrl = false, alt = false, leftAlt = false, shift = false, capsLock = false;
+};
+
+// The code a typed character queues, or -1 for none. A control code is
+// pressCode's for the key (ESC, Enter, Backspace and Tab by the key, so
+// Ctrl+Enter's line feed is Enter and Ctrl+['s ESC nothing; a control code
+// 1-26 from another key is Ctrl with its letter); Latin-1 from the space
+// on is itself, AltGr's characters too; a character beyond Latin-1 typed
+// without Ctrl or Alt is the US layout's at the key's position, nothing
+// when there is none.
+int typedCharacterCode(char32_t character, const CharacterKey& key);
+
 }  // namespace kit

@@ -69,4 +69,16 @@ std::size_t keysPushUtf8(const char* text, std::size_t length) {
     return queued;
 }
 
+char32_t joinUtf16(char16_t unit, char16_t& pendingHigh) {
+    const char16_t high = pendingHigh;
+    pendingHigh = 0;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        pendingHigh = unit;
+        return 0;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF)
+        return high ? 0x10000 + (char32_t{high} - 0xD800) * 0x400 + (unit - 0xDC00) : 0;
+    return unit;
+}
+
 }  // namespace kit

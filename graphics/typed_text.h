@@ -1,5 +1,6 @@
-// Typed text as keys: the window hands typed characters over as UTF-8, the
-// game reads Latin-1 codes. Pure code over bytes, beside the key queue.
+// Typed text as keys: the window hands typed characters over as UTF-8 (or
+// as UTF-16 code units, one at a time, on Windows), the game reads Latin-1
+// codes. Pure code over bytes, beside the key queue.
 #pragma once
 
 #include <cstddef>
@@ -18,5 +19,11 @@ std::size_t latin1FromUtf8(const char* text, std::size_t length, unsigned char* 
 // Queues the codes latin1FromUtf8 finds in text[0, length), oldest first;
 // returns how many it queued.
 std::size_t keysPushUtf8(const char* text, std::size_t length);
+
+// Joins UTF-16 code units handed over one at a time into characters: a unit
+// outside the surrogates is its character, a surrogate pair's code point
+// comes with its second half; 0 while a first half waits (kept in
+// `pendingHigh`, 0 for none) and for a half without its partner.
+char32_t joinUtf16(char16_t unit, char16_t& pendingHigh);
 
 }  // namespace kit

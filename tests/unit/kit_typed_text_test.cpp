@@ -136,4 +136,32 @@ TEST(KitTypedText, ReadsOnlyTheBytesItIsGiven) {
         EXPECT_EQ(keysOf(text.substr(0, n)), upTo[n]) << n << " bytes";
 }
 
+// UTF-16 units one at a time, as Windows' WM_CHAR hands them over: each
+// sequence and the characters it completes, unit by unit (0: none yet).
+TEST(KitTypedText, Utf16UnitsJoinIntoCharacters) {
+    const struct {
+        const char* what;
+        std::vector<char16_t> units;
+        std::vector<char32_t> characters;
+    } cases[] = {
+        {"Latin-1 and beyond", {u'a', 0xE9, 0x43D, 0xFFFF}, {U'a', 0xE9, 0x43D, 0xFFFF}},
+        {"the last units outside the surrogates", {0xD7FF, 0xE000}, {0xD7FF, 0xE000}},
+        {"a pair", {0xD83D, 0xDE00}, {0, 0x1F600}},
+        {"the first and last pairs", {0xD800, 0xDC00, 0xDBFF, 0xDFFF}, {0, 0x10000, 0, 0x10FFFF}},
+        {"a second half alone", {0xDC00, u'y'}, {0, U'y'}},
+        {"a first half cut off by a character", {0xD83D, u'y', 0xDE00}, {0, U'y', 0}},
+        {"a first half after a first half", {0xD83D, 0xD83C, 0xDF89}, {0, 0, 0x1F389}},
+        {"a pair after a broken one", {0xDE00, 0xD83D, 0xDE00, u'n'}, {0, 0, 0x1F600, U'n'}},
+    };
+    for (const auto& c : cases) {
+        char16_t pending = 0;
+        std::vector<char32_t> got;
+        for (char16_t unit : c.units) got.push_back(kit::joinUtf16(unit, pending));
+        EXPECT_EQ(got, c.characters) << c.what;
+        EXPECT_EQ(pending,
+                  c.units.back() >= 0xD800 && c.units.back() <= 0xDBFF ? c.units.back() : 0)
+            << c.what;
+    }
+}
+
 }  // namespace
