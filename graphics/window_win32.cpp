@@ -10,9 +10,11 @@
 // window is minimised a delay stands still.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
+#include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
+#include "graphics/typed_text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -93,25 +95,27 @@ std::string lastError() {
 // placement rule.
 Placement placementFor(int width, int height) { return placePicture(width, height); }
 
-// The key a WM_CHAR code unit types, or -1 for none; `flags` is the
-// message's lParam, whose bits 16-23 hold the key's scan code. Latin-1
-// passes as it is (Ctrl+letter arrives as 1-26, Enter, Backspace and Tab as
-// 13, 8 and 9). As on Linux, ESC is 27 from the ESC key alone, Ctrl+Enter
-// and Ctrl+Backspace type what Enter and Backspace do, and the other
-// control codes that Ctrl makes with punctuation type nothing, nor does
-// anything beyond Latin-1.
-int keyFromChar(WPARAM unit, LPARAM flags) {
-    constexpr unsigned SCAN_ESCAPE = 0x01, SCAN_BACKSPACE = 0x0E, SCAN_ENTER = 0x1C;
+// The key a typed character queues, or -1 for none, by the kit's rule
+// (key_codes.h); `flags` is the message's lParam, whose bits 16-23 hold the
+// key's scan code and bit 24 whether it is an extended key. The modifiers
+// are those held as the message was sent.
+int keyFromChar(char32_t character, LPARAM flags) {
     const unsigned scan = static_cast<unsigned>(flags >> 16) & 0xFFu;
-    if (unit == 27) return scan == SCAN_ESCAPE ? 27 : -1;
-    if (unit == 10) return scan == SCAN_ENTER ? 13 : 10;
-    if (unit == 127) return scan == SCAN_BACKSPACE ? 8 : -1;
-    if (unit >= 28 && unit <= 31) return -1;
-    if (unit >= 1 && unit <= 255) return static_cast<int>(unit);
-    return -1;
+    const bool extended = (flags >> 24 & 1) != 0;
+    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
+    CharacterKey key;
+    key.named = namedKeyOfWindowsScanCode(scan, extended);
+    key.position = positionOfWindowsScanCode(scan, extended);
+    key.ctrl = down(VK_CONTROL);
+    key.alt = down(VK_MENU);
+    key.leftAlt = down(VK_LMENU);
+    key.shift = down(VK_SHIFT);
+    key.capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    return typedCharacterCode(character, key);
 }
 
-// Whether a WM_CHAR types: a key held down types its character once.
+// Whether a WM_CHAR types: a key held down types its character once, so a
+// repeat (the previous-state bit set) types nothing.
 bool charTypes(LPARAM flags) { return (flags & KEY_WAS_DOWN) == 0; }
 
 void releasePicture() {
@@ -186,12 +190,16 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ENDSESSION:
         if (wParam) closeRequested();
         return 0;
-    case WM_CHAR:
-        if (charTypes(lParam)) {
-            const int key = keyFromChar(wParam, lParam);
+    case WM_CHAR: {
+        // A character beyond the 16-bit units comes as two messages.
+        static char16_t firstHalf = 0;
+        const char32_t character = joinUtf16(static_cast<char16_t>(wParam), firstHalf);
+        if (character && charTypes(lParam)) {
+            const int key = keyFromChar(character, lParam);
             if (key > 0) keysPush(key);
         }
         return 0;
+    }
     case WM_SYSCHAR:  // left-Alt combinations type nothing (and do not beep)
         return 0;
     case WM_KEYDOWN:

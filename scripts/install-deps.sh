@@ -52,9 +52,9 @@ case "${1:-}" in
     # Wine to run the tools and tests, NSIS for the installer, and the X
     # server, window manager and X tools the tests of the real program use
     # (wmctrl asks the window manager to close a window, xset turns the
-    # keyboard's auto-repeat on).
+    # keyboard's auto-repeat on, setxkbmap sets the keyboard layouts).
     packages+=(g++-mingw-w64-x86-64 googletest icoutils wine wine64 nsis xvfb xauth openbox
-               xdotool wmctrl x11-utils x11-apps x11-xserver-utils imagemagick)
+               xdotool wmctrl x11-utils x11-apps x11-xserver-utils x11-xkb-utils imagemagick)
     ;;
   --fuzz)
     # Debian 12's clang is 14; libFuzzer and the sanitizer runtimes are in

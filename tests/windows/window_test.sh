@@ -13,6 +13,12 @@
 #               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
 #               for the arrows, function keys, the keypad without NumLock,
 #               left-Alt combinations; a held key once
+#   layout_ru, layout_de
+#               keys of other X layouts: on a Russian keyboard (us,ru, the
+#               Russian group on) each Russian letter, typed without a
+#               modifier or with Shift alone, reads as the US character at
+#               its key; on a German one the layout's Latin-1 characters
+#               read as typed, AltGr's too
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
 #   minimise    a delay stands still while the window is minimised: the
@@ -62,7 +68,8 @@ case $case_name in
   whole_game)
     # No key during play: each life ends on the wall once its Auto charges
     # are spent; the keys answer the title, the instructions, the two
-    # continue prompts, "Play again?" (n) and the closing screen.
+    # continue prompts (more for lives earned), "Play again?" (n) and the
+    # closing screen.
     keys="    n "
     start_x
     seeded_from=$(date +%s)
@@ -88,11 +95,19 @@ case $case_name in
       done
     done
     [[ -n $seed ]] || fail "the level matches no second from $((seeded_from - 1)) to $seeded_by"
-    [[ $(tr -d '\r' <ref-$seed/end.txt) == ended ]] || fail "the reference did not end with the keys"
-    waits=$(wc -l <ref-$seed/waits.txt)
+    # A life earned on the way brings one more continue prompt: one more
+    # space before the "n", until the reference ends with the keys.
+    ended=""
+    for extra in "" " " "  " "   "; do
+      keys=" $extra   n "
+      rm -rf game-ref && mkdir game-ref && wine_run "$REFERENCE" $seed "$keys" game-ref
+      [[ $(tr -d '\r' <game-ref/end.txt) == ended ]] && ended=1 && break
+    done
+    [[ -n $ended ]] || fail "the reference of second $seed did not end with up to three lives more"
+    waits=$(wc -l <game-ref/waits.txt)
     for ((n = 1; n < waits; n++)); do
       # Each life lasts about 100 turns of 160 ms.
-      expect_picture "ref-$seed/wait-$n.raw" 60
+      expect_picture "game-ref/wait-$n.raw" 60
       key=${keys:n:1}
       # The last key ends the program as it goes down, and the window may
       # be gone when xdotool lets the key go up.
@@ -141,6 +156,59 @@ case $case_name in
       sleep 0.1
     done
     # The C library writes its lines with CR LF.
+    got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
+    [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+    ;;
+  layout_ru | layout_de)
+    # Each entry: the keys as xdotool takes them, one after another, and
+    # the codes the probe must print for them. X keycodes on the German
+    # layout: 52 is the key marked Z on the US layout, 29 Y, 47 ';', 20
+    # '-', 24 Q, 16 the digit 7. The Russian letters go by their names:
+    # xdotool turns to the Russian group for each of them. With Russian
+    # alone Wine matches none of its tables, and its scan codes for the
+    # letters are not their places. xdotool holds Shift for a capital's
+    # name whatever Caps Lock says: under Caps Lock the small letter's name
+    # types the capital and the capital's the small one.
+    case $case_name in
+      layout_ru)
+        layout=(-layout us,ru)
+        table=(
+          "Cyrillic_en Cyrillic_che Cyrillic_shorti Cyrillic_ghe|121 120 113 117"
+          "Cyrillic_EN Cyrillic_TE Cyrillic_te Cyrillic_ya|89 78 110 122"
+          "Cyrillic_ha Cyrillic_io Cyrillic_be|91 96 44"
+          "Caps_Lock Cyrillic_en Cyrillic_EN Caps_Lock|89 121"
+          "alt+Cyrillic_en alt+Cyrillic_te Cyrillic_che|120" "ctrl+Cyrillic_en|25"
+        )
+        ;;
+      layout_de)
+        layout=(de)
+        table=(
+          "52 shift+52 29|121 89 122" "47 20|246 223" "ISO_Level3_Shift+24|64"
+          "alt+24 shift+16|47"
+        )
+        ;;
+    esac
+    start_x
+    setxkbmap "${layout[@]}" || fail "setxkbmap ${layout[*]} failed"
+    start_game "$KEY_PROBE"
+    find_window $START_S "KIT WINDOW PROBE"
+    xdotool windowactivate --sync "$window"
+    xdotool windowfocus --sync "$window"
+    # Through the X server's test extension (no --window): Caps Lock locks
+    # there, and the group xdotool turns to is the server's.
+    expected=""
+    for entry in "${table[@]}"; do
+      read -r -a keys <<<"${entry%%|*}"
+      xdotool key "${keys[@]}"
+      expected+="${entry#*|} "
+    done
+    # The space bar says all the others have been read.
+    xdotool key space
+    expected+="32"
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      tr -d '\r' <game.out | grep -qx 32 && break
+      sleep 0.1
+    done
     got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
     [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
     ;;
