@@ -4,7 +4,7 @@
 # and a zip and a 64-bit NSIS installer made by CPack. Included by the
 # top-level CMakeLists.txt in place of the Linux programs.
 add_executable(quorvel WIN32 game/main.cpp)
-target_link_libraries(quorvel PRIVATE quorvel_game bgi_window quorvel_warnings)
+target_link_libraries(quorvel PRIVATE quorvel_game bgi_window bgi_window_options quorvel_warnings)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
 
 # The delay's lateness against a bare waitable timer, run by hand with a
@@ -16,7 +16,7 @@ target_link_libraries(windows_delay_bench PRIVATE bgi_window bgi_inside quorvel_
 # The unit tests on the headless kit, with GoogleTest built from Debian's
 # own source tree (package googletest), as Debian has no GoogleTest for
 # mingw-w64. They are those of tests/CMakeLists.txt less the tests of the
-# PNG writer, of the SDL window's helpers and of its options: Debian has no
+# PNG writer and of the SDL window's helpers: Debian has no
 # libpng for mingw-w64 either, so a failing test's snapshot is not written
 # here (tests/windows/no_png.cpp).
 set(QUORVEL_TESTS AUTO CACHE STRING "Build the tests: AUTO, ON or OFF")
@@ -53,6 +53,7 @@ if(windows_tests)
                  tests/unit/kit_headless_test.cpp
                  tests/unit/kit_key_codes_test.cpp
                  tests/unit/kit_keys_test.cpp
+                 tests/unit/kit_options_test.cpp
                  tests/unit/kit_raster_test.cpp
                  tests/unit/kit_scale_test.cpp
                  tests/unit/kit_text_test.cpp
@@ -66,6 +67,7 @@ if(windows_tests)
                  tests/unit/status_whole_games_test.cpp)
   target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(unit_tests PRIVATE quorvel_game bgi_headless bgi_testing canvas_png
+                                           bgi_window_support
                                            GTest::gtest GTest::gtest_main quorvel_warnings)
   # GCC 12 warns of an overlap inside std::string's operator+ at -O2 that
   # cannot happen (its bug 105329); the Linux tests build at -O0.

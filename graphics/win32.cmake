@@ -1,5 +1,5 @@
 # The kit's window on Windows (cmake/mingw-w64.cmake): the Win32 backend,
-# its icon and its manifest. Included by graphics/CMakeLists.txt.
+# its icon and its manifest, and the program's options. Included by graphics/CMakeLists.txt.
 enable_language(RC)
 
 find_program(QUORVEL_RSVG_CONVERT rsvg-convert
@@ -40,7 +40,19 @@ configure_file(win32.rc.in ${win32_dir}/window.rc @ONLY)
 set_source_files_properties(${win32_dir}/window.rc PROPERTIES OBJECT_DEPENDS
                             "${KIT_WIN32_ICO};${KIT_WIN32_MANIFEST}")
 
+# The option table and the messages of a program without a console, apart
+# so that the unit tests reach the table.
+add_library(bgi_window_support STATIC options.cpp message_win32.cpp)
+target_link_libraries(bgi_window_support PUBLIC user32 PRIVATE bgi_api bgi_inside quorvel_warnings)
+
 # The backend, linked whole into the program like the SDL one.
 add_library(bgi_window OBJECT window_win32.cpp ${win32_dir}/window.rc)
 target_link_libraries(bgi_window PUBLIC bgi_api bgi_common user32 gdi32 winmm
-                      PRIVATE bgi_inside quorvel_warnings)
+                      PRIVATE bgi_inside bgi_window_support quorvel_warnings)
+
+# The window program's options, read before main; linked into the programs
+# that take them, not into those that read their own arguments.
+add_library(bgi_window_options OBJECT window_options_win32.cpp)
+target_link_libraries(bgi_window_options PUBLIC shell32
+                      PRIVATE bgi_api bgi_inside bgi_window_support quorvel_warnings)
+target_compile_definitions(bgi_window_options PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")

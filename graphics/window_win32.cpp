@@ -12,6 +12,8 @@
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
+#include "graphics/message_win32.h"
+#include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
 #include "graphics/typed_text.h"
@@ -57,17 +59,8 @@ WINDOWPLACEMENT windowedPlacement{};
 HANDLE timer = nullptr;
 
 [[noreturn]] void failOpen(const std::string& reason) {
-    const std::string line =
-        std::string(BGI_PROGRAM_NAME) + ": cannot open the game window: " + reason;
-    // A GUI program has no console to print to, so the player sees a box;
-    // tests set the switch and read the line on stderr instead.
-    const char* quiet = std::getenv("QUORVEL_NO_MESSAGE_BOX");
-    if (quiet && *quiet) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-        std::fflush(stderr);
-    } else {
-        MessageBoxA(nullptr, line.c_str(), BGI_WINDOW_CAPTION, MB_OK | MB_ICONERROR);
-    }
+    showMessage(std::string(BGI_PROGRAM_NAME) + ": cannot open the game window: " + reason + "\n",
+                true);
     ExitProcess(1);
 }
 
@@ -92,8 +85,10 @@ std::string lastError() {
 }
 
 // Where the picture goes in a drawing area of the given size: the kit's one
-// placement rule.
-Placement placementFor(int width, int height) { return placePicture(width, height); }
+// placement rule, at whole-number scales only with --integer-scale.
+Placement placementFor(int width, int height) {
+    return placePicture(width, height, startOptions.integerScale);
+}
 
 // The key a typed character queues, or -1 for none, by the kit's rule
 // (key_codes.h); `flags` is the message's lParam, whose bits 16-23 hold the

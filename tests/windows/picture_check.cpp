@@ -2,9 +2,9 @@
 // ImageMagick writes it from xwd) with a canvas of colour numbers (640 x 480
 // bytes, as the headless reference writes them): the capture must be the
 // canvas drawn by the kit's placement and copy for the capture's size, on
-// black.
-// Rows of the canvas from ROWS down are not compared.
-//   picture_check CAPTURE.ppm CANVAS.raw [ROWS]
+// black, at whole-number scales only with --integer-scale (the program's
+// option of that name). Rows of the canvas from ROWS down are not compared.
+//   picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]
 // Exits 0 on a match, 1 on a difference (said on stdout), 2 on bad input.
 #include "graphics/canvas.h"
 #include "graphics/scale.h"
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -33,8 +34,14 @@ bool headerNumber(std::FILE* f, int& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool wholeOnly = argc > 1 && std::strcmp(argv[1], "--integer-scale") == 0;
+    if (wholeOnly) {
+        --argc;
+        ++argv;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: picture_check CAPTURE.ppm CANVAS.raw [ROWS]\n");
+        std::fprintf(stderr,
+                     "usage: picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]\n");
         return 2;
     }
     const int rows = argc == 4 ? std::atoi(argv[3]) : kit::HEIGHT;
@@ -63,7 +70,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 16; ++i)
         colours[i] = static_cast<std::uint32_t>(kit::PALETTE[i].r) << 16 |
                      static_cast<std::uint32_t>(kit::PALETTE[i].g) << 8 | kit::PALETTE[i].b;
-    const kit::Placement at = kit::placePicture(width, height);
+    const kit::Placement at = kit::placePicture(width, height, wholeOnly);
     std::vector<std::uint32_t> want(static_cast<std::size_t>(width) * height, 0);
     const kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(want.data()), width, height,
                               width * 4, 4};

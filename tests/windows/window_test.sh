@@ -32,6 +32,13 @@
 #   close       the close request ends the program with status 0 promptly,
 #               at the title's getch and while the game runs its delays
 #   no_window   with no display the program exits 1 with one line on stderr
+#   options     --help and --version print on stdout and exit 0, an unknown
+#               option or a stray argument one line and the usage on stderr
+#               and exit 2, all without a display and without the tests'
+#               switch against message boxes: a GUI program's streams are
+#               used when they lead somewhere; --integer-scale shows the
+#               picture at a whole-number scale where the fit is a fraction
+#               (1000 x 750: 1, not 1.5625)
 #   TITLE (wait-0.raw) and INSTRUCTIONS (wait-1.raw) are the reference's
 #   canvases; QUORVEL_EXE the program.
 source "$(dirname "$0")/session.sh"
@@ -333,6 +340,48 @@ case $case_name in
     [[ $status == 1 ]] || fail "status $status, not 1"
     [[ $(wc -l <err.txt) == 1 ]] || fail "stderr is not one line: $(cat err.txt)"
     grep -q '^quorvel: cannot open the game window: ' err.txt || fail "stderr: $(cat err.txt)"
+    ;;
+  options)
+    unset DISPLAY WAYLAND_DISPLAY QUORVEL_NO_MESSAGE_BOX
+    # Runs the program with the given arguments: its status, stdout and
+    # stderr (CR LF made LF) go to status.txt, out.txt and err.txt.
+    run_options() {
+      set +e
+      "$WINE_RUN" "$GAME_PREFIX" "$QUORVEL_EXE" "$@" >out.raw 2>err.raw
+      echo $? >status.txt
+      set -e
+      tr -d '\r' <out.raw >out.txt
+      tr -d '\r' <err.raw >err.txt
+    }
+    run_options --help
+    [[ $(cat status.txt) == 0 ]] || fail "--help: status $(cat status.txt): $(cat err.txt)"
+    [[ $(head -n1 out.txt) == "Usage: quorvel ["* ]] || fail "--help printed: $(cat out.txt)"
+    for option in --integer-scale --help --version; do
+      grep -q "^  $option " out.txt || fail "--help has no line for $option: $(cat out.txt)"
+    done
+    [[ ! -s err.txt ]] || fail "--help wrote on stderr: $(cat err.txt)"
+    run_options --version
+    [[ $(cat status.txt) == 0 ]] || fail "--version: status $(cat status.txt)"
+    [[ $(cat out.txt) == "quorvel $QUORVEL_VERSION" ]] || fail "--version printed: $(cat out.txt)"
+    [[ ! -s err.txt ]] || fail "--version wrote on stderr: $(cat err.txt)"
+    for args in "--fast|unknown option '--fast'" "easy|unexpected argument 'easy'"; do
+      run_options "${args%%|*}"
+      [[ $(cat status.txt) == 2 ]] || fail "${args%%|*}: status $(cat status.txt), not 2"
+      [[ ! -s out.txt ]] || fail "${args%%|*} wrote on stdout: $(cat out.txt)"
+      [[ $(wc -l <err.txt) == 2 && $(head -n1 err.txt) == "quorvel: ${args#*|}" &&
+        $(tail -n1 err.txt) == "Usage: quorvel ["* ]] || fail "${args%%|*}: stderr: $(cat err.txt)"
+    done
+    start_x
+    start_game "$QUORVEL_EXE" --integer-scale
+    find_window $START_S
+    xdotool windowsize "$window" 1000 750
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      read -r w h x y < <(client_geometry)
+      [[ "$w $h" == "1000 750" ]] && break
+      sleep 0.1
+    done
+    [[ "$w $h" == "1000 750" ]] || fail "the resized drawing area is $w x $h"
+    INTEGER_SCALE=1 expect_picture "$TITLE" $STEP_S
     ;;
   *)
     fail "no case $case_name"

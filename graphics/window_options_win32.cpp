@@ -1,0 +1,55 @@
+// The window program's options on Windows, read before main as on Linux
+// (window_options.cpp), by a static initializer: the command line as the
+// system keeps it (GetCommandLineW), split by its own rules
+// (CommandLineToArgvW) and read as UTF-8 against the kit's table. Help,
+// version and faults go where showMessage sends them. Linked into the
+// programs that take the options, not into those that read their own
+// arguments.
+#include "graphics/graphics.h"
+#include "graphics/message_win32.h"
+#include "graphics/options.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const wchar_t* text) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 1) return std::string();
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    out.pop_back();  // the terminator
+    return out;
+}
+
+bool takeOptions() {
+    int argc = 0;
+    wchar_t** wargv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!wargv) return false;
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.push_back(utf8(wargv[i]));
+    LocalFree(wargv);
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    const kit::CommandLine line = kit::readCommandLine(static_cast<int>(argv.size()), argv.data(),
+                                                       BGI_PROGRAM_NAME, QUORVEL_VERSION);
+    if (line.run) {
+        kit::startOptions = line.options;
+        return true;
+    }
+    kit::showMessage(line.text, line.status != 0);
+    std::exit(line.status);
+}
+
+[[maybe_unused]] const bool optionsTaken = takeOptions();
+
+}  // namespace
