@@ -109,6 +109,23 @@ int keyFromChar(char32_t character, LPARAM flags) {
     return typedCharacterCode(character, key);
 }
 
+// With --arrow-keys the arrow keys steer as the digits do: '8', '2', '4'
+// and '6', as they go down (never for a repeat), not with left Alt held
+// (which Ctrl makes a WM_KEYDOWN). They are the extended keys: the keypad's
+// arrows without NumLock send the same virtual keys without the extended
+// bit, and type nothing, as on Linux. -1 for any other key.
+int arrowKey(WPARAM virtualKey, LPARAM flags) {
+    if (!startOptions.arrowKeys || !(flags >> 24 & 1) || (GetKeyState(VK_LMENU) & 0x8000))
+        return -1;
+    switch (virtualKey) {
+    case VK_UP: return '8';
+    case VK_DOWN: return '2';
+    case VK_LEFT: return '4';
+    case VK_RIGHT: return '6';
+    default: return -1;
+    }
+}
+
 // Whether a WM_CHAR types: a key held down types its character once, so a
 // repeat (the previous-state bit set) types nothing.
 bool charTypes(LPARAM flags) { return (flags & KEY_WAS_DOWN) == 0; }
@@ -198,7 +215,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SYSCHAR:  // left-Alt combinations type nothing (and do not beep)
         return 0;
     case WM_KEYDOWN:
-        if (wParam == VK_F11 && !(lParam & KEY_WAS_DOWN)) toggleFullscreen();
+        if (lParam & KEY_WAS_DOWN) break;
+        if (wParam == VK_F11) toggleFullscreen();
+        if (const int arrow = arrowKey(wParam, lParam); arrow > 0) keysPush(arrow);
         break;
     case WM_SYSKEYDOWN:
         if (wParam == VK_RETURN) {

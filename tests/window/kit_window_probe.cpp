@@ -7,23 +7,29 @@
 //            on a virtual game controller of its own, waits in delay, then
 //            prints the step and the codes it read: "a=1: 32". A step is
 //            attach, detach, or BUTTON=0|1 or AXIS=VALUE in SDL's names (a,
-//            start, dpup, leftx, ...).
+//            start, dpup, leftx, ...). Only where the build has SDL
+//            (KIT_PROBE_GAMEPAD; not the Windows build, which says so and
+//            ends with status 2).
 #include "graphics/graphics.h"
 #include "test_picture.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef KIT_PROBE_GAMEPAD
+#include <SDL.h>
+
 #include <sstream>
 #include <string>
+#endif
 
 // Names of its own, so the window tests see that the kit takes them from
 // the program.
 const char* const BGI_WINDOW_CAPTION = "KIT WINDOW PROBE";
 const char* const BGI_PROGRAM_NAME = "kit_window_probe";
 
+#ifdef KIT_PROBE_GAMEPAD
 namespace {
 
 // SDL's virtual joysticks exist only in the process that attaches them, so
@@ -95,6 +101,7 @@ void set(const std::string& step) {
 }
 
 }  // namespace
+#endif
 
 int main() {
     const char* wait = std::getenv("KIT_WINDOW_PROBE_WAIT");
@@ -104,8 +111,14 @@ int main() {
     drawTestPicture();
     std::printf("ready\n");
     std::fflush(stdout);
-    if (wait && std::strcmp(wait, "gamepad") == 0)
+    if (wait && std::strcmp(wait, "gamepad") == 0) {
+#ifdef KIT_PROBE_GAMEPAD
         runGamepadSteps(std::getenv("KIT_WINDOW_PROBE_STEPS"));
+#else
+        std::printf("no game controller in this build\n");
+        return 2;
+#endif
+    }
     for (;;) {
         if (delayMode) {
             while (kbhit()) std::printf("%d\n", getch());

@@ -13,6 +13,7 @@
 #               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
 #               for the arrows, function keys, the keypad without NumLock,
 #               left-Alt combinations; a held key once
+#   arrow_keys  with --arrow-keys the arrows type the steering digits
 #   layout_ru, layout_de
 #               keys of other X layouts: on a Russian keyboard (us,ru, the
 #               Russian group on) each Russian letter, typed without a
@@ -163,6 +164,27 @@ case $case_name in
       sleep 0.1
     done
     # The C library writes its lines with CR LF.
+    got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
+    [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+    ;;
+  arrow_keys)
+    # With --arrow-keys the arrows type the steering digits, once while held;
+    # the keypad's arrows without NumLock and left-Alt arrows nothing.
+    start_x
+    start_game "$KEY_PROBE" --arrow-keys
+    find_window $START_S "KIT WINDOW PROBE"
+    xdotool windowfocus --sync "$window"
+    xdotool key --window "$window" Up Down Left Right KP_Up KP_Left alt+Up ctrl+alt+Left a
+    xset r on
+    xdotool keydown --window "$window" Right
+    sleep 1
+    xdotool keyup --window "$window" Right
+    xdotool key --window "$window" z
+    expected="56 50 52 54 97 54 122"
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      tr -d '\r' <game.out | grep -qx 122 && break
+      sleep 0.1
+    done
     got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
     [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
     ;;
@@ -356,7 +378,7 @@ case $case_name in
     run_options --help
     [[ $(cat status.txt) == 0 ]] || fail "--help: status $(cat status.txt): $(cat err.txt)"
     [[ $(head -n1 out.txt) == "Usage: quorvel ["* ]] || fail "--help printed: $(cat out.txt)"
-    for option in --integer-scale --help --version; do
+    for option in --integer-scale --arrow-keys --help --version; do
       grep -q "^  $option " out.txt || fail "--help has no line for $option: $(cat out.txt)"
     done
     [[ ! -s err.txt ]] || fail "--help wrote on stderr: $(cat err.txt)"
