@@ -47,12 +47,11 @@ target_link_libraries(bgi_window_support PUBLIC user32 PRIVATE bgi_api bgi_insid
 
 # The backend, linked whole into the program like the SDL one.
 add_library(bgi_window OBJECT window_win32.cpp ${win32_dir}/window.rc)
-target_link_libraries(bgi_window PUBLIC bgi_api bgi_common user32 gdi32 winmm
+target_link_libraries(bgi_window PUBLIC bgi_api bgi_common user32 gdi32
                       PRIVATE bgi_inside bgi_window_support quorvel_warnings)
 
 # The window program's options, read before main; linked into the programs
 # that take them, not into those that read their own arguments.
 add_library(bgi_window_options OBJECT window_options_win32.cpp)
-target_link_libraries(bgi_window_options PUBLIC shell32
-                      PRIVATE bgi_api bgi_inside bgi_window_support quorvel_warnings)
+target_link_libraries(bgi_window_options PRIVATE bgi_api bgi_inside bgi_window_support quorvel_warnings)
 target_compile_definitions(bgi_window_options PRIVATE QUORVEL_VERSION="${PROJECT_VERSION}")

@@ -13,8 +13,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <string>
@@ -31,9 +29,18 @@ std::string utf8(const wchar_t* text) {
     return out;
 }
 
+// CommandLineToArgvW lives in shell32, whose loading (with ole32 and more)
+// would cost every start under Wine some milliseconds; it is loaded only
+// when the C library has found arguments.
 bool takeOptions() {
+    if (__argc <= 1) return true;
+    using SplitFn = LPWSTR*(WINAPI*)(LPCWSTR, int*);
+    const HMODULE shell = LoadLibraryW(L"shell32.dll");
+    const auto split = shell ? reinterpret_cast<SplitFn>(reinterpret_cast<void*>(
+                                   GetProcAddress(shell, "CommandLineToArgvW")))
+                             : nullptr;
     int argc = 0;
-    wchar_t** wargv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    wchar_t** wargv = split ? split(GetCommandLineW(), &argc) : nullptr;
     if (!wargv) return false;
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(utf8(wargv[i]));

@@ -304,7 +304,14 @@ void makeTimer() {
     timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                    TIMER_ALL_ACCESS);
     if (timer) return;
-    timeBeginPeriod(1);
+    // winmm is loaded only here: linked in, it and what it brings would
+    // cost every start some milliseconds under Wine.
+    using PeriodFn = UINT(WINAPI*)(UINT);
+    const HMODULE winmm = LoadLibraryW(L"winmm.dll");
+    const auto beginPeriod = winmm ? reinterpret_cast<PeriodFn>(reinterpret_cast<void*>(
+                                         GetProcAddress(winmm, "timeBeginPeriod")))
+                                   : nullptr;
+    if (beginPeriod) beginPeriod(1);
     timer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
     if (!timer) failOpen("cannot create a waitable timer: " + lastError());
 }
