@@ -4,7 +4,8 @@
 // the work area, that the player may resize, maximise or make fullscreen
 // (F11, Alt+Enter: borderless over the window's monitor). The canvas is
 // shown through a 32-bit DIB section at the scale the kit's placement gives,
-// centred on black. Keys come from WM_CHAR alone; the waits block in
+// centred on black. Keys come from WM_CHAR by the kit's key rules (and the
+// arrows from WM_KEYDOWN with --arrow-keys); the waits block in
 // MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
 // Closing the window ends the program with status 0 at once. While the
 // window is minimised a delay stands still.
