@@ -51,6 +51,18 @@ START_S=60
 STEP_S=10
 CLOSE_S=5
 
+# Waits up to a step for the drawing area to be WANT ("w h" or "w h x y",
+# as client_geometry gives them), and fails with WHAT and what it is.
+await_geometry() {
+  local want=$1 what=$2 got i
+  for ((i = 0; i < STEP_S * 10; i++)); do
+    got=$(client_geometry)
+    [[ $(cut -d' ' -f1-$(wc -w <<<"$want") <<<"$got") == "$want" ]] && return
+    sleep 0.1
+  done
+  fail "$what: the drawing area is $got, not $want"
+}
+
 case $case_name in
   geometry)
     start_x
@@ -248,44 +260,18 @@ case $case_name in
     expect_picture "$TITLE" $STEP_S
     read -r w0 h0 x0 y0 < <(client_geometry)
     xdotool key --window "$window" F11
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      read -r w h x y < <(client_geometry)
-      [[ "$w $h $x $y" == "1600 1200 0 0" ]] && break
-      sleep 0.1
-    done
-    [[ "$w $h $x $y" == "1600 1200 0 0" ]] || fail "fullscreen is $w x $h at ($x, $y)"
+    await_geometry "1600 1200 0 0" "fullscreen"
     expect_picture "$TITLE" $STEP_S
     # Alt+Enter leaves fullscreen as F11 does; F11 makes it again.
     xdotool key --window "$window" alt+Return
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      read -r w h x y < <(client_geometry)
-      [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] && break
-      sleep 0.1
-    done
-    [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] || fail "Alt+Enter left the window at $w x $h"
+    await_geometry "$w0 $h0 $x0 $y0" "Alt+Enter"
     xdotool key --window "$window" F11
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      read -r w h x y < <(client_geometry)
-      [[ "$w $h $x $y" == "1600 1200 0 0" ]] && break
-      sleep 0.1
-    done
-    [[ "$w $h $x $y" == "1600 1200 0 0" ]] || fail "F11 again gave $w x $h at ($x, $y)"
+    await_geometry "1600 1200 0 0" "F11 again"
     xdotool key --window "$window" F11
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      read -r w h x y < <(client_geometry)
-      [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] && break
-      sleep 0.1
-    done
-    [[ "$w $h $x $y" == "$w0 $h0 $x0 $y0" ]] ||
-      fail "after fullscreen the window is $w x $h at ($x, $y), not $w0 x $h0 at ($x0, $y0)"
+    await_geometry "$w0 $h0 $x0 $y0" "after fullscreen the window"
     expect_picture "$TITLE" $STEP_S
     xdotool windowsize "$window" 1300 1000
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      read -r w h x y < <(client_geometry)
-      [[ "$w $h" == "1300 1000" ]] && break
-      sleep 0.1
-    done
-    [[ "$w $h" == "1300 1000" ]] || fail "the resized drawing area is $w x $h"
+    await_geometry "1300 1000" "the resized drawing area"
     expect_picture "$TITLE" $STEP_S
     ;;
   minimise)
@@ -397,12 +383,7 @@ case $case_name in
     start_game "$QUORVEL_EXE" --integer-scale
     find_window $START_S
     xdotool windowsize "$window" 1000 750
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      read -r w h x y < <(client_geometry)
-      [[ "$w $h" == "1000 750" ]] && break
-      sleep 0.1
-    done
-    [[ "$w $h" == "1000 750" ]] || fail "the resized drawing area is $w x $h"
+    await_geometry "1000 750" "the resized drawing area"
     INTEGER_SCALE=1 expect_picture "$TITLE" $STEP_S
     ;;
   *)
