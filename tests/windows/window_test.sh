@@ -63,6 +63,19 @@ await_geometry() {
   fail "$what: the drawing area is $got, not $want"
 }
 
+# Waits up to a step for the probe to print LAST, the key typed after all
+# the others, then fails unless the keys it read (game.out, one code a
+# line; the C library writes CR LF) are $expected.
+expect_keys_read() {
+  local last=$1 got i
+  for ((i = 0; i < STEP_S * 10; i++)); do
+    tr -d '\r' <game.out | grep -qx "$last" && break
+    sleep 0.1
+  done
+  got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
+  [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+}
+
 case $case_name in
   geometry)
     start_x
@@ -171,13 +184,7 @@ case $case_name in
     # The last key says all the others have been read.
     xdotool key --window "$window" z
     expected+="122"
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      tr -d '\r' <game.out | grep -qx 122 && break
-      sleep 0.1
-    done
-    # The C library writes its lines with CR LF.
-    got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
-    [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+    expect_keys_read 122
     ;;
   arrow_keys)
     # With --arrow-keys the arrows type the steering digits, once while held;
@@ -193,12 +200,7 @@ case $case_name in
     xdotool keyup --window "$window" Right
     xdotool key --window "$window" z
     expected="56 50 52 54 97 54 122"
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      tr -d '\r' <game.out | grep -qx 122 && break
-      sleep 0.1
-    done
-    got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
-    [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+    expect_keys_read 122
     ;;
   layout_ru | layout_de)
     # Each entry: the keys as xdotool takes them, one after another, and
@@ -246,12 +248,7 @@ case $case_name in
     # The space bar says all the others have been read.
     xdotool key space
     expected+="32"
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      tr -d '\r' <game.out | grep -qx 32 && break
-      sleep 0.1
-    done
-    got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
-    [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
+    expect_keys_read 32
     ;;
   fullscreen)
     start_x 1600x1200
