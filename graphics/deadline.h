@@ -7,7 +7,7 @@
 namespace kit {
 
 // Below this much time left, the next step sleeps to the deadline itself.
-constexpr std::int64_t LAST_STEP_US = 100;
+constexpr std::int64_t LAST_STEP_US = 30;
 
 // Sleeps with sleepTo(us), which sleeps until the clock now() reads us or a
 // little later, until now() >= deadlineUs: each step to halfway between now

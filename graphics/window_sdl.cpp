@@ -404,11 +404,26 @@ void platformPresent(const Rect* changed, int count) {
     }
 }
 
+namespace {
+
 // Every pump asks the X server for news, so the display is pumped once per
 // service call and what SDL already holds is taken without asking again.
-void platformPoll() {
+void pump() {
     SDL_PumpEvents();
     handleQueued();
+}
+
+}  // namespace
+
+// A pump visits every source SDL watches and, right after a wait, costs a
+// turn some tens of microseconds, so kbhit pumps only when there is news:
+// an event SDL holds, something from the X server, or an open controller
+// (SDL reads those in its pump). The waits pump every time, and notice a
+// controller plugged in.
+void platformPoll() {
+    if (!gamepadsOpen() && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && x11Quiet(window))
+        return;
+    pump();
 }
 
 namespace {
@@ -438,7 +453,7 @@ bool waitEvent(SDL_Event& e, int timeoutMs) {
 void platformWaitUntil(std::int64_t deadlineUs) {
     const bool pausable = deadlineUs > platformNowUs();
     gamepadsStart();
-    platformPoll();
+    pump();
     for (;;) {
         if (pausable && unseen()) {
             const std::int64_t awayFrom = platformNowUs();
@@ -470,7 +485,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
 
 void platformWaitForKey() {
     gamepadsStart();
-    platformPoll();
+    pump();
     while (keysEmpty()) {
         SDL_Event e;
         if (waitEvent(e, HOT_PLUG_MS)) handle(e);

@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +77,23 @@ void x11NoteEvent(const SDL_SysWMmsg& message) {
 }
 
 bool x11PressReleased() { return latestReleased; }
+
+bool x11Quiet(SDL_Window* window) {
+    // The connection is looked up once: the window keeps it for its life.
+    static Display* dpy = nullptr;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+            dpy = info.info.x11.display;
+    }
+    if (!dpy) return false;
+    if (XEventsQueued(dpy, QueuedAlready) > 0) return false;
+    pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
+    return poll(&fd, 1, 0) == 0;
+}
 
 void x11Sync(SDL_Window* window) {
     SDL_SysWMinfo info;

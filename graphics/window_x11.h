@@ -52,6 +52,11 @@ SDL_Surface* x11ConvertedSurface(SDL_Window* window);
 // into the window's visual and puts them on the window.
 void x11ShowConverted(const SDL_Rect* rects, int count);
 
+// Whether the X connection holds nothing new: no event queued in Xlib and
+// nothing to read from the server. False on another display system, where
+// only a pump can tell.
+bool x11Quiet(SDL_Window* window);
+
 // Waits until the X server has taken every request made so far for the
 // window, so that an error among them comes back now; nothing on another
 // display system.

@@ -30,11 +30,11 @@ struct StepsCase {
 
 TEST(KitDeadline, EachStepSleepsToHalfwayAndTheLastToTheDeadline) {
     const StepsCase cases[] = {
-        {"a millisecond, on time", 0, 1000, 0, {500, 750, 875, 938, 1000}},
-        {"exactly the last step", 400, 500, 0, {500}},
-        {"just over it", 0, 101, 0, {51, 101}},
+        {"a millisecond, on time", 0, 1000, 0, {500, 750, 875, 938, 969, 985, 1000}},
+        {"exactly the last step", 470, 500, 0, {500}},
+        {"just over it", 0, 31, 0, {16, 31}},
         {"passed already", 900, 500, 0, {500}},
-        {"waking 30 us late", 0, 1000, 30, {500, 765, 898, 1000}},
+        {"waking 30 us late", 0, 1000, 30, {500, 765, 898, 964, 1000}},
         {"waking later than the deadline", 0, 1000, 600, {500, 1000}},
     };
     for (const StepsCase& c : cases) {
