@@ -2,6 +2,7 @@
 #include "graphics/held_stderr.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -21,28 +22,29 @@ void holdStderr() {
     if (savedErr >= 0) dup2(fileno(capture), STDERR_FILENO);
 }
 
-std::string releaseStderr() {
-    std::string held;
+std::size_t releaseStderr(char* held, std::size_t size) {
+    std::size_t n = 0;
     if (savedErr >= 0) {
         std::fflush(stderr);
         dup2(savedErr, STDERR_FILENO);
         close(savedErr);
         savedErr = -1;
         std::rewind(capture);
-        char buf[512];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, capture)) > 0) held.append(buf, n);
+        if (size > 1) n = std::fread(held, 1, size - 1, capture);
     }
+    if (size) held[n] = '\0';
     if (capture) std::fclose(capture);
     capture = nullptr;
-    return held;
+    return n;
 }
 
-std::string firstLineOf(const std::string& text) {
-    std::size_t start = text.find_first_not_of("\r\n \t");
-    if (start == std::string::npos) return "";
-    std::size_t end = text.find_first_of("\r\n", start);
-    return text.substr(start, end == std::string::npos ? end : end - start);
+void firstLineOf(const char* text, char* line, std::size_t size) {
+    if (size == 0) return;
+    const char* start = text + std::strspn(text, "\r\n \t");
+    std::size_t length = std::strcspn(start, "\r\n");
+    if (length >= size) length = size - 1;
+    std::memcpy(line, start, length);
+    line[length] = '\0';
 }
 
 }  // namespace kit

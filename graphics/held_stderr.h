@@ -3,7 +3,7 @@
 // descriptor 2, and the program wants one line of its own on failure.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 namespace kit {
 
@@ -12,12 +12,15 @@ namespace kit {
 // can be made, stderr stays as it is.
 void holdStderr();
 
-// Points file descriptor 2 back where it was and returns everything written
-// to it since holdStderr ("" when nothing was held).
-std::string releaseStderr();
+// Points file descriptor 2 back where it was and puts what was written to
+// it since holdStderr into held[0, size), terminated ("" when nothing was
+// held), cut where it does not fit; with size 0 it is dropped. Returns the
+// length put.
+std::size_t releaseStderr(char* held, std::size_t size);
 
 // The first line of text that holds more than blanks and line ends, from its
-// first other character to the end of that line; "" when there is none.
-std::string firstLineOf(const std::string& text);
+// first other character to the end of that line, into line[0, size) and cut
+// where it does not fit; "" when there is none.
+void firstLineOf(const char* text, char* line, std::size_t size);
 
 }  // namespace kit

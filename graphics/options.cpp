@@ -3,6 +3,8 @@
 // sets.
 #include "graphics/options.h"
 
+#include "graphics/fixed_text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -29,20 +31,20 @@ const Option OPTIONS[] = {
     {"--version", "print the version and exit", Kind::Version, nullptr},
 };
 
-std::string usage(const char* program) {
-    std::string line = std::string("Usage: ") + program;
-    for (const Option& o : OPTIONS) line += std::string(" [") + o.name + "]";
-    return line + "\n";
+void addUsage(CommandLine& line, const char* program) {
+    appendText(line.text, sizeof line.text, "Usage: %s", program);
+    for (const Option& o : OPTIONS) appendText(line.text, sizeof line.text, " [%s]", o.name);
+    appendText(line.text, sizeof line.text, "\n");
 }
 
-std::string help(const char* program) {
-    std::string text = usage(program) + "Options:\n";
+void addHelp(CommandLine& line, const char* program) {
+    addUsage(line, program);
+    appendText(line.text, sizeof line.text, "Options:\n");
     std::size_t widest = 0;
     for (const Option& o : OPTIONS) widest = std::max(widest, std::strlen(o.name));
     for (const Option& o : OPTIONS)
-        text += std::string("  ") + o.name + std::string(widest + 2 - std::strlen(o.name), ' ') +
-                o.help + "\n";
-    return text;
+        appendText(line.text, sizeof line.text, "  %-*s%s\n", static_cast<int>(widest + 2), o.name,
+                   o.help);
 }
 
 }  // namespace
@@ -58,20 +60,20 @@ CommandLine readCommandLine(int argc, const char* const* argv, const char* progr
             line.run = false;
             line.status = 2;
             const bool option = argv[i][0] == '-' && argv[i][1] != '\0';
-            line.text = std::string(program) + ": " +
-                        (option ? "unknown option '" : "unexpected argument '") + argv[i] + "'\n" +
-                        usage(program);
+            appendText(line.text, sizeof line.text, "%s: %s '%.*s'\n", program,
+                       option ? "unknown option" : "unexpected argument", FAULT_ARGUMENT, argv[i]);
+            addUsage(line, program);
             return line;
         }
         switch (found->kind) {
         case Kind::Flag: line.options.*found->flag = true; break;
         case Kind::Help:
             line.run = false;
-            line.text = help(program);
+            addHelp(line, program);
             return line;
         case Kind::Version:
             line.run = false;
-            line.text = std::string(program) + " " + version + "\n";
+            appendText(line.text, sizeof line.text, "%s %s\n", program, version);
             return line;
         }
     }

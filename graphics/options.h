@@ -4,7 +4,7 @@
 // main takes none still has options.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 namespace kit {
 
@@ -19,13 +19,19 @@ struct Options {
 // The options the window program was started with.
 extern Options startOptions;
 
+// The longest text a command line prints, with its terminator: the help
+// is about 400 bytes, a fault about 100 plus the argument it quotes, which
+// is cut to FAULT_ARGUMENT bytes.
+constexpr std::size_t COMMAND_LINE_TEXT = 2048;
+constexpr int FAULT_ARGUMENT = 1024;
+
 // What to do with a command line: go on and open the window, or print
 // `text` (to stdout for help and version, else to stderr) and end with
 // `status`.
 struct CommandLine {
     bool run = true;
     Options options;
-    std::string text;
+    char text[COMMAND_LINE_TEXT] = "";
     int status = 0;
 };
 

@@ -1,40 +1,49 @@
 // Filtering a named driver list down to the drivers that show a window.
 #include "graphics/video_drivers.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace kit {
 
 namespace {
 
-bool sameIgnoringAsciiCase(const std::string& a, const char* b) {
+bool sameIgnoringAsciiCase(const char* a, std::size_t length, const char* b) {
     std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
+    for (; i < length && b[i]; ++i) {
         auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
         if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
             return false;
     }
-    return i == a.size() && !b[i];
+    return i == length && !b[i];
 }
 
 }  // namespace
 
-bool invisibleDriver(const std::string& name) {
-    for (const char* invisible : {"offscreen", "dummy", "evdev"}) {
-        if (sameIgnoringAsciiCase(name, invisible)) return true;
+bool invisibleDriver(const char* name, std::size_t length) {
+    static const char* const INVISIBLE[] = {"offscreen", "dummy", "evdev"};
+    for (const char* invisible : INVISIBLE) {
+        if (sameIgnoringAsciiCase(name, length, invisible)) return true;
     }
     return false;
 }
 
-std::string visibleDrivers(const std::string& named) {
-    std::string visible;
-    for (std::size_t at = 0; at <= named.size();) {
-        std::size_t comma = std::min(named.find(',', at), named.size());
-        std::string name = named.substr(at, comma - at);
-        if (!name.empty() && !invisibleDriver(name)) visible += (visible.empty() ? "" : ",") + name;
+void visibleDrivers(const char* named, char* visible, std::size_t size) {
+    if (size == 0) return;
+    std::size_t used = 0;
+    visible[0] = '\0';
+    for (const char* at = named;;) {
+        const char* comma = std::strchr(at, ',');
+        const std::size_t length = comma ? static_cast<std::size_t>(comma - at) : std::strlen(at);
+        const std::size_t joined = used ? 1 : 0;
+        if (length && !invisibleDriver(at, length) && used + joined + length < size) {
+            if (joined) visible[used++] = ',';
+            std::memcpy(visible + used, at, length);
+            used += length;
+            visible[used] = '\0';
+        }
+        if (!comma) return;
         at = comma + 1;
     }
-    return visible;
 }
 
 }  // namespace kit

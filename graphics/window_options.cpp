@@ -19,7 +19,7 @@ void takeOptions(int argc, char** argv, char**) {
         return;
     }
     std::FILE* out = line.status == 0 ? stdout : stderr;
-    std::fputs(line.text.c_str(), out);
+    std::fputs(line.text, out);
     std::fflush(out);
     std::exit(line.status);
 }

@@ -9,6 +9,7 @@
 // sleeps are the system part's (system.h), what only X needs is
 // window_x11.h's.
 #include "graphics/canvas.h"
+#include "graphics/fixed_text.h"
 #include "graphics/gamepad_sdl.h"
 #include "graphics/graphics.h"
 #include "graphics/held_stderr.h"
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 namespace kit {
 
@@ -71,25 +71,39 @@ bool fullscreenAsked = false;
 // is passed on unchanged.
 bool opening = false;  // platformOpen under way
 bool holding = false;  // stderr held
-std::string heldBack;
+// Held text beyond this is dropped; the libraries print a line or two.
+constexpr std::size_t HELD = 4096;
+char heldBack[HELD] = "";
+
+// A reason the window did not open: a line or two of names the user or the
+// libraries gave, cut at the end.
+constexpr std::size_t REASON = 1024;
 
 void hold() {
     holdStderr();
     holding = true;
 }
 
-std::string release() {
+void release(char* held, std::size_t size) {
     holding = false;
-    return releaseStderr();
+    releaseStderr(held, size);
+}
+
+// Passes on unchanged what the libraries printed while stderr was held.
+void releaseToStderr() {
+    char held[HELD];
+    release(held, sizeof held);
+    std::fputs(held, stderr);
 }
 
 // Ends the program while the window opens: one line, what the libraries
 // printed after it. SDL is shut down unless the display is gone already.
-[[noreturn]] void failOpen(const std::string& reason, bool quitSdl = true) {
-    const std::string held = holding ? release() : "";
+[[noreturn]] void failOpen(const char* reason, bool quitSdl = true) {
+    char held[HELD] = "";
+    if (holding) release(held, sizeof held);
     opening = false;
-    std::fprintf(stderr, "%s: cannot open the game window: %s\n", BGI_PROGRAM_NAME, reason.c_str());
-    std::fputs(held.c_str(), stderr);
+    std::fprintf(stderr, "%s: cannot open the game window: %s\n", BGI_PROGRAM_NAME, reason);
+    std::fputs(held, stderr);
     std::fflush(stderr);
     if (quitSdl) SDL_Quit();
     std::exit(1);
@@ -99,38 +113,41 @@ std::string release() {
 void endedWhileOpening() {
     if (!opening) return;
     opening = false;
-    const std::string held = holding ? release() : "";
+    char held[HELD] = "";
+    if (holding) release(held, sizeof held);
     std::fprintf(stderr,
                  "%s: cannot open the game window: the program ended while it was opening\n",
                  BGI_PROGRAM_NAME);
-    std::fputs(held.c_str(), stderr);
+    std::fputs(held, stderr);
     std::fflush(stderr);
 }
 
 // The display lost or refusing a request: one line, status 1.
-[[noreturn]] void displayFailed(const std::string& reason) {
+[[noreturn]] void displayFailed(const char* reason) {
     if (opening) failOpen(reason, false);
-    std::fprintf(stderr, "%s: %s\n", BGI_PROGRAM_NAME, reason.c_str());
+    std::fprintf(stderr, "%s: %s\n", BGI_PROGRAM_NAME, reason);
     std::fflush(stderr);
     std::exit(1);
 }
 
-bool initVideo(const std::string& driver) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+bool initVideo(const char* driver) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
     hold();
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    heldBack = release();
+    release(heldBack, sizeof heldBack);
     if (ok) {
-        std::fputs(heldBack.c_str(), stderr);
-        heldBack.clear();
+        std::fputs(heldBack, stderr);
+        heldBack[0] = '\0';
     }
     return ok;
 }
 
-// The first non-empty line the libraries printed, as " (line)", or nothing.
-std::string heldBackDetail() {
-    std::string line = firstLineOf(heldBack);
-    return line.empty() ? "" : " (" + line + ")";
+// Appends the first non-empty line the libraries printed, as " (line)", or
+// nothing.
+void addHeldBackDetail(char* reason, std::size_t size) {
+    char line[REASON];
+    firstLineOf(heldBack, line, sizeof line);
+    if (line[0]) appendText(reason, size, " (%s)", line);
 }
 
 // Left to itself SDL falls back silently to an invisible driver when no
@@ -138,14 +155,21 @@ std::string heldBackDetail() {
 // its display is announced. A list the user names in SDL_VIDEODRIVER is
 // tried as it stands, minus the invisible drivers.
 void startVideo() {
+    char reason[REASON] = "";
     const char* named = std::getenv("SDL_VIDEODRIVER");
     if (named && *named) {
-        std::string list = named;
-        std::string visible = visibleDrivers(list);
-        if (visible.empty())
-            failOpen("SDL_VIDEODRIVER=" + list + " names no driver that shows a window");
-        if (!initVideo(visible))
-            failOpen("SDL_VIDEODRIVER=" + list + ": " + SDL_GetError() + heldBackDetail());
+        char visible[REASON];
+        visibleDrivers(named, visible, sizeof visible);
+        if (!visible[0]) {
+            appendText(reason, sizeof reason,
+                       "SDL_VIDEODRIVER=%s names no driver that shows a window", named);
+            failOpen(reason);
+        }
+        if (!initVideo(visible)) {
+            appendText(reason, sizeof reason, "SDL_VIDEODRIVER=%s: %s", named, SDL_GetError());
+            addHeldBackDetail(reason, sizeof reason);
+            failOpen(reason);
+        }
         return;
     }
     const char* x11 = std::getenv("DISPLAY");
@@ -153,28 +177,29 @@ void startVideo() {
         // What Xlib says when it cannot connect, it says again to SDL below.
         hold();
         x11ChooseVisual(x11);
-        release();
+        release(nullptr, 0);
     }
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    std::string reason;
     if (x11 && *x11) {
         if (initVideo("x11")) return;
-        reason = std::string("cannot connect to the X display '") + x11 + "'" + heldBackDetail();
+        appendText(reason, sizeof reason, "cannot connect to the X display '%s'", x11);
+        addHeldBackDetail(reason, sizeof reason);
     }
     // The Wayland client library prints its own complaint when it cannot
     // even build the socket path, so it is asked only when it can.
     if (wayland && *wayland) {
-        if (!reason.empty()) reason += "; ";
+        if (reason[0]) appendText(reason, sizeof reason, "; ");
         if (wayland[0] == '/' || (runtimeDir && runtimeDir[0] == '/')) {
             if (initVideo("wayland")) return;
-            reason += std::string("cannot connect to the Wayland display '") + wayland + "'" +
-                      heldBackDetail();
+            appendText(reason, sizeof reason, "cannot connect to the Wayland display '%s'",
+                       wayland);
+            addHeldBackDetail(reason, sizeof reason);
         } else {
-            reason += "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not";
+            appendText(reason, sizeof reason, "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not");
         }
     }
-    if (reason.empty()) reason = "no display (DISPLAY is not set)";
+    if (!reason[0]) appendText(reason, sizeof reason, "no display (DISPLAY is not set)");
     failOpen(reason);
 }
 
@@ -337,7 +362,8 @@ void platformOpen() {
     // Under a window manager the frame, title bar included, is what lands at
     // (0, 0): the caption stays on the screen, the drawing area just below it.
     if (!SDL_GetWindowSurface(window)) {
-        const std::string why = SDL_GetError();
+        char why[REASON];
+        std::snprintf(why, sizeof why, "%s", SDL_GetError());
         if (!x11ConvertFor(window)) failOpen(why);
         converting = true;
     }
@@ -358,7 +384,7 @@ void platformOpen() {
     // program's first picture is.
     x11Sync(window);
     opening = false;
-    std::fputs(release().c_str(), stderr);
+    releaseToStderr();
 }
 
 void platformPresent(const Rect* changed, int count) {

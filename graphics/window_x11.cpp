@@ -16,22 +16,28 @@ namespace kit {
 
 namespace {
 
-void (*failWith)(const std::string& reason) = nullptr;
+void (*failWith)(const char* reason) = nullptr;
 
-std::string displayName(Display* dpy) {
+const char* displayName(Display* dpy) {
     const char* name = dpy ? DisplayString(dpy) : nullptr;
     return name ? name : "";
 }
 
 int lostConnection(Display* dpy) {
-    failWith("lost the connection to the X display '" + displayName(dpy) + "'");
+    char reason[320];
+    std::snprintf(reason, sizeof reason, "lost the connection to the X display '%s'",
+                  displayName(dpy));
+    failWith(reason);
     std::exit(1);  // not reached: fail ends the program
 }
 
 int refusedRequest(Display* dpy, XErrorEvent* e) {
     char text[160] = "";
     XGetErrorText(dpy, e->error_code, text, sizeof text);
-    failWith("the X display '" + displayName(dpy) + "' refused a request (" + text + ")");
+    char reason[512];
+    std::snprintf(reason, sizeof reason, "the X display '%s' refused a request (%s)",
+                  displayName(dpy), text);
+    failWith(reason);
     std::exit(1);
 }
 
@@ -175,7 +181,7 @@ void x11ShowConverted(const SDL_Rect* rects, int count) {
     XFlush(c.dpy);
 }
 
-void x11CatchErrors(void (*fail)(const std::string& reason)) {
+void x11CatchErrors(void (*fail)(const char* reason)) {
     failWith = fail;
     XSetIOErrorHandler(lostConnection);
     XSetErrorHandler(refusedRequest);

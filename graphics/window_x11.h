@@ -4,8 +4,6 @@
 // one line of the program's own instead of Xlib's report.
 #pragma once
 
-#include <string>
-
 // SDL's own types, declared as SDL declares them; the file that calls these
 // includes SDL.h.
 struct SDL_Window;
@@ -19,7 +17,7 @@ namespace kit {
 // on and again after SDL has set its own: each hands `fail` one line of
 // text naming what went wrong (without the program's name), and fail must
 // end the program.
-void x11CatchErrors(void (*fail)(const std::string& reason));
+void x11CatchErrors(void (*fail)(const char* reason));
 
 // Where the default visual of the display's screen is one that SDL's window
 // surface cannot take (a 30-bit screen), asks SDL for a 24- or 32-bit

@@ -87,7 +87,7 @@ TEST(KitOptions, EachCommandLineRunsOrPrintsAndEndsWithItsStatus) {
             EXPECT_EQ(got.options.arrowKeys, c.arrowKeys);
         }
         EXPECT_EQ(got.status, c.status);
-        EXPECT_EQ(got.text, c.text);
+        EXPECT_EQ(std::string(got.text), c.text);
     }
 }
 
@@ -95,14 +95,23 @@ TEST(KitOptions, HelpGivesTheUsageAndEveryOptionOnALineOfItsOwn) {
     const kit::CommandLine got = read({"--help"});
     EXPECT_FALSE(got.run);
     EXPECT_EQ(got.status, 0);
-    EXPECT_EQ(got.text, std::string(USAGE) +
-                            "Options:\n"
-                            "  --integer-scale  show the picture at whole-number scales only\n"
-                            "  --arrow-keys     steer with the arrow keys too\n"
-                            "  --help           print this help and exit\n"
-                            "  --version        print the version and exit\n");
+    EXPECT_EQ(std::string(got.text),
+              std::string(USAGE) +
+                  "Options:\n"
+                  "  --integer-scale  show the picture at whole-number scales only\n"
+                  "  --arrow-keys     steer with the arrow keys too\n"
+                  "  --help           print this help and exit\n"
+                  "  --version        print the version and exit\n");
     // Help wins over a fault that comes after it.
-    EXPECT_EQ(read({"--help", "--bogus"}).text, got.text);
+    EXPECT_STREQ(read({"--help", "--bogus"}).text, got.text);
+}
+
+TEST(KitOptions, AnOverlongArgumentIsCutInItsQuoteAndTheUsageFollowsWhole) {
+    const std::string huge(3 * kit::COMMAND_LINE_TEXT, 'a');
+    const kit::CommandLine got = read({huge.c_str()});
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(std::string(got.text), "quorvel: unexpected argument '" +
+                                         huge.substr(0, kit::FAULT_ARGUMENT) + "'\n" + USAGE);
 }
 
 }  // namespace

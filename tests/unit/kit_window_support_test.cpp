@@ -6,9 +6,22 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
+
+std::string visibleDrivers(const char* named, std::size_t size = 256) {
+    char visible[256];
+    kit::visibleDrivers(named, visible, size);
+    return visible;
+}
+
+std::string firstLineOf(const char* text, std::size_t size = 256) {
+    char line[256];
+    kit::firstLineOf(text, line, size);
+    return line;
+}
 
 TEST(KitVideoDrivers, TheInvisibleDriversAreLeftOutOfANamedList) {
     const struct {
@@ -27,10 +40,28 @@ TEST(KitVideoDrivers, TheInvisibleDriversAreLeftOutOfANamedList) {
         {",", ""},
         {"dummyx,offscreen2", "dummyx,offscreen2"},
     };
-    for (const auto& c : cases) EXPECT_EQ(kit::visibleDrivers(c.named), c.visible) << c.named;
-    EXPECT_TRUE(kit::invisibleDriver("Dummy"));
-    EXPECT_FALSE(kit::invisibleDriver("dumm"));
-    EXPECT_FALSE(kit::invisibleDriver(""));
+    for (const auto& c : cases) EXPECT_EQ(visibleDrivers(c.named), c.visible) << c.named;
+    EXPECT_TRUE(kit::invisibleDriver("Dummy", 5));
+    EXPECT_TRUE(kit::invisibleDriver("dummy,x11", 5)) << "a name ends at its length";
+    EXPECT_FALSE(kit::invisibleDriver("dummy", 4));
+    EXPECT_FALSE(kit::invisibleDriver("", 0));
+}
+
+TEST(KitVideoDrivers, ANameThatDoesNotFitIsLeftOutWhole) {
+    const struct {
+        const char* named;
+        std::size_t size;
+        const char* visible;
+    } cases[] = {
+        {"x11", 4, "x11"},
+        {"x11", 3, ""},
+        {"wayland,x11", 11, "wayland"},
+        {"wayland,x11", 12, "wayland,x11"},
+        {"KMSDRM,dummy,x11", 4, "x11"},
+        {"x11", 1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(visibleDrivers(c.named, c.size), c.visible) << c.named << " in " << c.size;
 }
 
 TEST(KitHeldStderr, WhatIsWrittenMeanwhileIsReturnedAndStderrComesBack) {
@@ -47,7 +78,9 @@ TEST(KitHeldStderr, WhatIsWrittenMeanwhileIsReturnedAndStderrComesBack) {
     std::fputs("through stdio\n", stderr);
     const char raw[] = "straight to the descriptor\n";
     const bool wrote = write(STDERR_FILENO, raw, sizeof raw - 1) == sizeof raw - 1;
-    const std::string held = kit::releaseStderr();
+    char heldText[256];
+    const std::size_t heldLength = kit::releaseStderr(heldText, sizeof heldText);
+    const std::string held = heldText;
     std::fputs("after the release\n", stderr);
     std::fflush(stderr);
 
@@ -60,8 +93,24 @@ TEST(KitHeldStderr, WhatIsWrittenMeanwhileIsReturnedAndStderrComesBack) {
 
     EXPECT_TRUE(wrote);
     EXPECT_EQ(held, "through stdio\nstraight to the descriptor\n");
+    EXPECT_EQ(heldLength, held.size());
     EXPECT_EQ(std::string(buf, n), "after the release\n");
-    EXPECT_EQ(kit::releaseStderr(), "") << "a second release holds nothing";
+    char again[8] = "stale";
+    EXPECT_EQ(kit::releaseStderr(again, sizeof again), 0u);
+    EXPECT_STREQ(again, "") << "a second release holds nothing";
+}
+
+TEST(KitHeldStderr, HeldTextLongerThanTheBufferIsCutAndTerminated) {
+    char held[8];
+    std::memset(held, 'x', sizeof held);
+    kit::holdStderr();
+    std::fputs("0123456789\n", stderr);
+    EXPECT_EQ(kit::releaseStderr(held, sizeof held), 7u);
+    EXPECT_STREQ(held, "0123456");
+    // Dropped when there is no room at all.
+    kit::holdStderr();
+    std::fputs("dropped\n", stderr);
+    EXPECT_EQ(kit::releaseStderr(nullptr, 0), 0u);
 }
 
 TEST(KitHeldStderr, FirstLineSkipsBlankLinesAndLeadingBlanks) {
@@ -76,7 +125,8 @@ TEST(KitHeldStderr, FirstLineSkipsBlankLinesAndLeadingBlanks) {
         {"no line end", "no line end"},
         {"  trailing blanks stay  \n", "trailing blanks stay  "},
     };
-    for (const auto& c : cases) EXPECT_EQ(kit::firstLineOf(c.text), c.line) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(firstLineOf(c.text), c.line) << c.text;
+    EXPECT_EQ(firstLineOf("\n  No protocol specified\n", 6), "No pr") << "cut to the buffer";
 }
 
 }  // namespace
