@@ -229,8 +229,7 @@ if(QUORVEL_PACKAGE_SHLIBDEPS AND QUORVEL_DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
   string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
-         "libc6 (>= 2.36), libgcc-s1 (>= 12), libstdc++6 (>= 12), libsdl2-2.0-0 (>= 2.26), "
-         "libx11-6 (>= 2:1.8)")
+         "libc6 (>= 2.36), libsdl2-2.0-0 (>= 2.26), libx11-6 (>= 2:1.8)")
 endif()
 
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -191,7 +191,8 @@ check_depends() {
         op=${BASH_REMATCH[3]}
         ver=${BASH_REMATCH[4]}
         case $name in
-        libc6 | libgcc-s1 | libstdc++6 | libsdl2-2.0-0 | libx11-6) ;;
+        # The game loads no C++ runtime: libstdc++6 and libgcc-s1 are faults.
+        libc6 | libsdl2-2.0-0 | libx11-6) ;;
         *) fail "unexpected dependency $name" ;;
         esac
         named[$name]=1
@@ -201,7 +202,7 @@ check_depends() {
                 fail "$name $op $ver is not met by the installed $have"
         fi
     done
-    for pkg in libc6 libstdc++6 libsdl2-2.0-0 libx11-6; do
+    for pkg in libc6 libsdl2-2.0-0 libx11-6; do
         [[ -n ${named[$pkg]:-} ]] || fail "Depends lacks $pkg"
     done
     for lib in $needed; do
