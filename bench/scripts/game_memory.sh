@@ -4,7 +4,8 @@
 # private Xvfb: ROUNDS rounds of the game and the floor in turn, each
 # started, its picture waited for, then made fullscreen when SCREEN is set
 # (the game by F11, the floor by its argument), settled for half a second,
-# read and ended. Prints the medians and their ratio.
+# read and ended. Prints the libraries the game needs (its NEEDED entries:
+# no C++ runtime), the medians and their ratio.
 # Usage: bench/scripts/game_memory.sh [ROUNDS] [BUILD_DIR]
 # With SCREEN=WIDTHxHEIGHT both run fullscreen on a screen of that size.
 set -euo pipefail
@@ -62,6 +63,7 @@ for _ in $(seq 1 "$rounds"); do
 done
 m_ours=$(printf '%s\n' "${ours[@]}" | median)
 m_floor=$(printf '%s\n' "${floors[@]}" | median)
+printf 'game needs: %s\n' "$(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd' ')"
 printf 'VmHWM (kB): game %s; floor %s\n' "${ours[*]}" "${floors[*]}"
 printf 'peak memory on %s: game %s kB, floor %s kB, ratio %s (medians of %d rounds; load %s)\n' \
   "${SCREEN:-640x480}" "$m_ours" "$m_floor" \
