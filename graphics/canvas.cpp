@@ -199,4 +199,11 @@ void canvasText(int x, int y, const char* text, int color) {
     writeRows(clip, [&clip](int py) -> const std::uint8_t* { return box[py - clip.top]; });
 }
 
+std::uint32_t canvasHash() {
+    std::uint32_t h = 2166136261u;
+    for (const auto& row : canvas.pixels)
+        for (const std::uint8_t p : row) h = (h ^ p) * 16777619u;
+    return h;
+}
+
 }  // namespace kit

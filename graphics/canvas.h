@@ -67,4 +67,9 @@ void canvasText(int x, int y, const char* text, int color);
 // Width of the text's box: the sum of its characters' advances.
 int textWidth(const char* text);
 
+// The FNV-1a hash (32 bits) of the canvas's colour numbers, row by row: how
+// the tests name a picture when they compare a backend's presents with the
+// headless reference's, one line of hex each.
+std::uint32_t canvasHash();
+
 }  // namespace kit

@@ -2,7 +2,7 @@
 // kit's virtual clock, but built with the browser's C library: the page's
 // rand lays the levels of that library, not the host's. Run by Node.js:
 //
-//   node quorvel_reference.js TIME KEYS OUT
+//   node quorvel_reference.js TIME KEYS OUT [PRESENT]
 //
 // The game is seeded as at TIME seconds since the epoch; each waiting getch
 // takes the next character of KEYS. The run stops when the game ends or a
@@ -14,7 +14,10 @@
 //                 waiting for it once it has shown that many (the wait came
 //                 right after a present or right after the last key);
 //   wait-N.raw    the colour numbers (row by row) at the wait for key N;
-//   end.raw, end.txt  the last picture, and "ended" or "waiting".
+//   end.raw, end.txt  the last picture, and "ended" or "waiting";
+//   present-PRESENT.raw  with PRESENT given, the colour numbers of that
+//                 present, counted from 0 (for a test that names the first
+//                 present a backend made otherwise).
 #include "game/game_state.h"
 #include "graphics/kit_testing.h"
 
@@ -28,6 +31,7 @@ namespace {
 std::string keys;
 std::string out;
 std::size_t nextKey = 0;
+int pictureAt = -1;
 std::FILE* presents = nullptr;
 std::FILE* waits = nullptr;
 // Whether the last wait of any kind was a wait for a key, and whether a
@@ -55,17 +59,11 @@ void writeCanvas(const std::string& name) {
     std::exit(0);
 }
 
-std::uint32_t canvasHash() {
-    std::uint32_t h = 2166136261u;
-    for (const auto& row : kit::canvas.pixels) {
-        for (std::uint8_t p : row) h = (h ^ p) * 16777619u;
-    }
-    return h;
-}
-
 void onPresent(void*) {
     presentedSinceWait = true;
-    std::fprintf(presents, "%08x\n", canvasHash());
+    std::fprintf(presents, "%08x\n", kit::canvasHash());
+    if (kit::headlessPresentCount() - 1 == pictureAt)
+        writeCanvas("present-" + std::to_string(pictureAt) + ".raw");
 }
 
 // Called as each wait starts. getch waits only with the queue empty, so the
@@ -86,10 +84,11 @@ void onWait(kit::HeadlessWait wait, void*) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: quorvel_reference TIME KEYS OUT\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: quorvel_reference TIME KEYS OUT [PRESENT]\n");
         return 2;
     }
+    if (argc == 5) pictureAt = std::atoi(argv[4]);
     keys = argv[2];
     out = argv[3];
     presents = std::fopen((out + "/presents.txt").c_str(), "w");

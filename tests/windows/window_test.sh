@@ -5,10 +5,13 @@
 #               the screen's top-left, and shows the title as the headless
 #               reference draws it
 #   keys        a typed key answers the title: the instructions appear
-#   whole_game  a whole game through typed keys, every picture the game
-#               waits for a key at compared pixel for pixel with the headless
+#   whole_game  a whole game through typed keys against the headless
 #               reference (REFERENCE) of the second the game was seeded with,
-#               which the second picture tells; the program ends with 0
+#               which the second picture tells: every present the same
+#               canvas as the reference's, one for one (the program's record
+#               under QUORVEL_PRESENT_LOG), and at each wait for a key the
+#               window showing that canvas pixel for pixel; the program
+#               ends with 0
 #   key_codes   the kit's probe (KEY_PROBE) reads each key as on Linux:
 #               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
 #               for the arrows, function keys, the keypad without NumLock,
@@ -76,6 +79,35 @@ expect_keys_read() {
   [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
 }
 
+# The program's record of its presents (QUORVEL_PRESENT_LOG) against the
+# reference's in game-ref: fails unless the program has made exactly $1
+# presents within a step and they are the reference's first $1, naming the
+# first that differs and leaving its two pictures (colour numbers, 640 x
+# 480) in the work folder; $2 says where in the game. The program's
+# pictures of the presents found equal are removed.
+checked_presents=0
+expect_presents() {
+  local want=$1 where=$2 got i k
+  for ((i = 0; i < STEP_S * 10; i++)); do
+    got=$(tr -d '\r' <presents/presents.txt | wc -l)
+    ((got >= want)) && break
+    sleep 0.1
+  done
+  ((got == want)) || fail "$where: the program made $got presents, the reference $want"
+  k=$(paste -d' ' <(tr -d '\r' <presents/presents.txt) <(tr -d '\r' <game-ref/presents.txt) |
+    head -n "$want" | awk '$1 != $2 {print NR - 1; exit}')
+  if [[ -n $k ]]; then
+    cp "presents/present-$k.raw" "window-present-$k.raw"
+    rm -rf diff-ref && mkdir diff-ref && wine_run "$REFERENCE" $seed "$keys" diff-ref $k
+    cp "diff-ref/present-$k.raw" "reference-present-$k.raw"
+    fail "$where: present $k (from 0) differs from the reference's; the pictures:" \
+      "$WORK/window-present-$k.raw, $WORK/reference-present-$k.raw"
+  fi
+  for ((; checked_presents < want; checked_presents++)); do
+    rm -f "presents/present-$checked_presents.raw"
+  done
+}
+
 case $case_name in
   geometry)
     start_x
@@ -105,8 +137,9 @@ case $case_name in
     # closing screen.
     keys="    n "
     start_x
+    mkdir presents
     seeded_from=$(date +%s)
-    start_game "$QUORVEL_EXE"
+    QUORVEL_PRESENT_LOG=presents start_game "$QUORVEL_EXE"
     seeded_by=$(($(date +%s) + 1))
     find_window $START_S
     expect_picture "$TITLE" $STEP_S
@@ -141,6 +174,8 @@ case $case_name in
     for ((n = 1; n < waits; n++)); do
       # Each life lasts about 100 turns of 160 ms.
       expect_picture "game-ref/wait-$n.raw" 60
+      expect_presents "$(sed -n "$((n + 1))p" game-ref/waits.txt | cut -d' ' -f2)" \
+        "at the wait for key $n"
       key=${keys:n:1}
       # The last key ends the program as it goes down, and the window may
       # be gone when xdotool lets the key go up.
@@ -153,6 +188,7 @@ case $case_name in
     done
     [[ -f status.txt ]] || fail "the program did not end after the closing screen"
     [[ $(cat status.txt) == 0 ]] || fail "the program ended with status $(cat status.txt)"
+    expect_presents "$(tr -d '\r' <game-ref/presents.txt | wc -l)" "at the end"
     ;;
   key_codes)
     # Each key as xdotool names it, and the codes the probe must print for
