@@ -7,11 +7,15 @@ add_executable(quorvel WIN32 game/main.cpp)
 target_link_libraries(quorvel PRIVATE quorvel_game bgi_window bgi_window_options quorvel_warnings)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
 
-# The delay's lateness against a bare waitable timer, run by hand with a
-# display (docs/windows.md).
+# The benchmarks under Wine (bench/windows/windows_bench.sh builds them):
+# the delay's lateness against a bare waitable timer, and the bare window
+# program that the start to the title is set beside.
 add_executable(windows_delay_bench EXCLUDE_FROM_ALL
                ${PROJECT_SOURCE_DIR}/bench/windows/delay_excess.cpp)
 target_link_libraries(windows_delay_bench PRIVATE bgi_window bgi_inside quorvel_warnings)
+add_executable(windows_title_floor WIN32 EXCLUDE_FROM_ALL
+               ${PROJECT_SOURCE_DIR}/bench/windows/title_floor.cpp)
+target_link_libraries(windows_title_floor PRIVATE user32 gdi32 quorvel_warnings)
 
 # The unit tests on the headless kit, with GoogleTest built from Debian's
 # own source tree (package googletest), as Debian has no GoogleTest for
