@@ -433,38 +433,40 @@ void platformPresent(const Rect* changed, int count) {
 void platformPoll() { pump(); }
 
 // A delay under way stands still while the window is minimised: its
-// deadline moves on by the time the window was away. Messages are served in
-// waits of whole milliseconds until the last two or three, which wait on
-// the high-resolution timer alone: a wake-up from it comes sooner than one
-// from a wait that watches the message queue too, and what arrives then
-// waits for the next service call, so the wait ends at its deadline. It is
-// one wait, not the kit's halving steps (deadline.h): under Wine each
-// wake-up of the timer comes a fifth of a millisecond late, so the steps
-// add up to three times a bare timer's lateness.
+// deadline moves on by the time the window was away. Otherwise it is one
+// wait for the high-resolution timer, armed once for the deadline, or a
+// message, which is served before the wait goes on. Wine's server wakes a
+// waiter on whole milliseconds counted from its last request, so any wait
+// of its own on the way (a timeout, a second arming) puts the wake-up up
+// to a millisecond past the deadline: one arming, followed at once by the
+// one wait, ends within a fraction of a millisecond of it, as a bare timer
+// wait does. Messages already queued end the wait at once
+// (MWMO_INPUTAVAILABLE), so no service comes before it; those that come
+// as the timer ends it wait for the next service call.
 void platformWaitUntil(std::int64_t deadlineUs) {
-    constexpr std::int64_t LAST_STRETCH_US = 2000;
-    const bool pausable = deadlineUs > platformNowUs();
-    pump();
+    if (deadlineUs <= platformNowUs()) {
+        pump();
+        return;
+    }
+    bool armed = false;
     for (;;) {
-        if (pausable && IsIconic(window)) {
+        if (IsIconic(window)) {
             const std::int64_t awayFrom = platformNowUs();
             while (IsIconic(window)) {
                 waitForMessage(INFINITE);
                 pump();
             }
             deadlineUs += platformNowUs() - awayFrom;
+            armed = false;
             continue;
         }
-        const std::int64_t left = deadlineUs - platformNowUs();
-        if (left <= 0) return;
-        if (left <= LAST_STRETCH_US + 1000) {
-            armTimer(deadlineUs);
-            WaitForSingleObject(timer, INFINITE);
-            continue;
-        }
-        waitForMessage(static_cast<DWORD>(
-            std::min<std::int64_t>((left - LAST_STRETCH_US) / 1000, INFINITE - 1)));
-        pump();
+        if (deadlineUs <= platformNowUs()) return;
+        if (!armed) armTimer(deadlineUs);
+        // The timer is spent once it has woken a wait: a wake-up a little
+        // before the deadline on the counter arms it again.
+        armed = MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT,
+                                            MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0;
+        if (armed) pump();
     }
 }
 

@@ -16,6 +16,7 @@
 # Its Wine prefix is BUILD_DIR/wine-prefix-bench, its server started here
 # and ended at the end.
 # Usage: bench/windows/windows_bench.sh [ROUNDS] [BUILD_DIR]
+# GAME=path.exe measures another build of the game against the same floor.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
@@ -23,7 +24,7 @@ source bench/scripts/game_lib.sh
 rounds=${1:-15}
 build=$(realpath "${2:-build-windows}")
 cmake --build "$build" --target quorvel windows_title_floor windows_delay_bench >/dev/null
-game=$build/quorvel.exe
+game=$(realpath "${GAME:-$build/quorvel.exe}")
 floor=$build/windows_title_floor.exe
 pixel_wait=$build/bench-host/pixel_wait
 if [[ ! -x $pixel_wait || bench/floor/pixel_wait.cpp -nt $pixel_wait ]]; then
