@@ -318,6 +318,16 @@ UINT dpiOf(HWND hwnd) {
     return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
+// The system's DPI, which the main monitor has, through the call of
+// Windows 10 when it is there; 96 (no scaling) on older systems.
+UINT dpiOfSystem() {
+    using GetDpiForSystemFn = UINT(WINAPI*)();
+    const auto getDpi = reinterpret_cast<GetDpiForSystemFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    const UINT dpi = getDpi ? getDpi() : 0;
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 // The outer size of a window whose drawing area is width x height at dpi.
 SIZE outerSize(int width, int height, DWORD style, UINT dpi) {
     using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
@@ -392,20 +402,25 @@ void platformOpen() {
     RECT work{0, 0, 0, 0};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     constexpr DWORD style = WS_OVERLAPPEDWINDOW;
-    // Made hidden at the work area's corner first, so that its size can be
-    // set for the DPI of the monitor it is on.
+    // Made hidden at the work area's corner at the size for the system's
+    // DPI, and sized again when the monitor it is on has another.
+    const UINT systemDpi = dpiOfSystem();
+    const SIZE outer =
+        outerSize(MulDiv(WIDTH, systemDpi, USER_DEFAULT_SCREEN_DPI),
+                  MulDiv(HEIGHT, systemDpi, USER_DEFAULT_SCREEN_DPI), style, systemDpi);
     window = CreateWindowExW(0, windowClass.lpszClassName, caption, style, work.left, work.top,
-                             WIDTH, HEIGHT, nullptr, nullptr, instance, nullptr);
+                             outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
     if (!window) failOpen("cannot create the window: " + lastError());
-    const UINT dpi = dpiOf(window);
-    const SIZE outer = outerSize(MulDiv(WIDTH, dpi, USER_DEFAULT_SCREEN_DPI),
+    if (const UINT dpi = dpiOf(window); dpi != systemDpi) {
+        const SIZE o = outerSize(MulDiv(WIDTH, dpi, USER_DEFAULT_SCREEN_DPI),
                                  MulDiv(HEIGHT, dpi, USER_DEFAULT_SCREEN_DPI), style, dpi);
-    SetWindowPos(window, nullptr, work.left, work.top, outer.cx, outer.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-
+        SetWindowPos(window, nullptr, work.left, work.top, o.cx, o.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Shown without a paint of its own: the first present puts the title on
+    // it, and the paint that comes with the showing then finds it there.
     ShowWindow(window, SW_SHOWNORMAL);
     resized();
-    UpdateWindow(window);
 }
 
 // Each changed rectangle is copied into the picture, then each is put on
