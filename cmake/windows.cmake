@@ -20,9 +20,9 @@ target_link_libraries(windows_title_floor PRIVATE user32 gdi32 quorvel_warnings)
 # The unit tests on the headless kit, with GoogleTest built from Debian's
 # own source tree (package googletest), as Debian has no GoogleTest for
 # mingw-w64. They are those of tests/CMakeLists.txt less the tests of the
-# PNG writer and of the SDL window's helpers: Debian has no
-# libpng for mingw-w64 either, so a failing test's snapshot is not written
-# here (tests/windows/no_png.cpp).
+# PNG writer and of the SDL window's helpers: Debian has no libpng for
+# mingw-w64 either, so a failing test's snapshot is a binary PPM here
+# (tests/windows/canvas_ppm.cpp), which its own test checks.
 set(QUORVEL_TESTS AUTO CACHE STRING "Build the tests: AUTO, ON or OFF")
 set(QUORVEL_GOOGLETEST_SOURCE /usr/src/googletest
     CACHE PATH "GoogleTest's source tree (Debian package googletest)")
@@ -41,9 +41,9 @@ if(windows_tests)
   add_subdirectory(${QUORVEL_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   include(GoogleTest)
 
-  add_library(canvas_png STATIC tests/windows/no_png.cpp)
+  add_library(canvas_png STATIC tests/windows/canvas_ppm.cpp tests/support/canvas_picture.cpp)
   target_include_directories(canvas_png PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(canvas_png PRIVATE quorvel_warnings)
+  target_link_libraries(canvas_png PRIVATE bgi_common bgi_testing quorvel_warnings)
   add_executable(unit_tests
                  tests/unit/game_autosteer_test.cpp
                  tests/unit/game_cell_rule_test.cpp
@@ -68,7 +68,8 @@ if(windows_tests)
                  tests/unit/playfield_cells_test.cpp
                  tests/unit/screens_test.cpp
                  tests/unit/status_lines_test.cpp
-                 tests/unit/status_whole_games_test.cpp)
+                 tests/unit/status_whole_games_test.cpp
+                 tests/windows/canvas_ppm_test.cpp)
   target_include_directories(unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(unit_tests PRIVATE quorvel_game bgi_headless bgi_testing canvas_png
                                            bgi_window_support
@@ -76,7 +77,8 @@ if(windows_tests)
   # GCC 12 warns of an overlap inside std::string's operator+ at -O2 that
   # cannot happen (its bug 105329); the Linux tests build at -O0.
   target_compile_options(unit_tests PRIVATE -Wno-restrict)
-  gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 120)
+  gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 120
+                       PROPERTIES ENVIRONMENT "QUORVEL_SNAPSHOT_DIR=${CMAKE_BINARY_DIR}/snapshots")
 
   add_subdirectory(tests/windows)
 endif()

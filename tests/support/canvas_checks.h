@@ -21,13 +21,14 @@
 #include <utility>
 #include <vector>
 
-// Writes the canvas to <QUORVEL_SNAPSHOT_DIR>/<name>.png when that is set.
+// Writes the canvas to <QUORVEL_SNAPSHOT_DIR>/<name>.png (.ppm on Windows)
+// when that is set.
 inline void saveSnapshot(const std::string& name) {
     const char* dir = std::getenv("QUORVEL_SNAPSHOT_DIR");
     if (!dir) return;
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    std::string path = std::string(dir) + "/" + name + ".png";
+    std::string path = std::string(dir) + "/" + name + PICTURE_EXTENSION;
     if (writeCanvasPng(path)) std::printf("canvas saved as %s\n", path.c_str());
 }
 

@@ -1,12 +1,11 @@
 // PNG writing through libpng, row by row.
 #include "support/canvas_png.h"
 
-#include "graphics/kit_testing.h"
-
 #include <png.h>
 
 #include <cstdio>
-#include <vector>
+
+const char* const PICTURE_EXTENSION = ".png";
 
 bool writeRgbPng(const std::string& path, int width, int height, const std::uint8_t* rgb) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -29,18 +28,4 @@ bool writeRgbPng(const std::string& path, int width, int height, const std::uint
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
-}
-
-bool writeCanvasPng(const std::string& path) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kit::WIDTH) * kit::HEIGHT * 3);
-    std::uint8_t* out = rgb.data();
-    for (const auto& row : kit::canvas.pixels) {
-        for (std::uint8_t p : row) {
-            const kit::Rgb& c = kit::PALETTE[p & 15];
-            *out++ = c.r;
-            *out++ = c.g;
-            *out++ = c.b;
-        }
-    }
-    return writeRgbPng(path, kit::WIDTH, kit::HEIGHT, rgb.data());
 }

@@ -54,7 +54,7 @@ void keepPicture(const RgbImage& image, const std::string& name, const char* fal
     if (!dir) return;
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    const std::string path = std::string(dir) + "/" + name + ".png";
+    const std::string path = std::string(dir) + "/" + name + PICTURE_EXTENSION;
     if (writeRgbPng(path, image.width, image.height, image.rgb.data()))
         std::printf("picture kept as %s\n", path.c_str());
 }
