@@ -450,12 +450,12 @@ void platformPoll() { pump(); }
 // A delay under way stands still while the window is minimised: its
 // deadline moves on by the time the window was away. Otherwise it is one
 // wait for the high-resolution timer, armed once for the deadline, or a
-// message, which is served before the wait goes on. Wine's server wakes a
-// waiter on whole milliseconds counted from its last request, so any wait
-// of its own on the way (a timeout, a second arming) puts the wake-up up
-// to a millisecond past the deadline: one arming, followed at once by the
-// one wait, ends within a fraction of a millisecond of it, as a bare timer
-// wait does. Messages already queued end the wait at once
+// message, which is served before the wait goes on. Under Wine a waiter
+// wakes, as measured, on whole milliseconds counted from the server's last
+// request, so any wait of its own on the way (a timeout, a second arming)
+// puts the wake-up up to a millisecond past the deadline: one arming,
+// followed at once by the one wait, ends within a fraction of a
+// millisecond of it, as a bare timer wait does. Messages already queued end the wait at once
 // (MWMO_INPUTAVAILABLE), so no service comes before it; those that come
 // as the timer ends it wait for the next service call.
 void platformWaitUntil(std::int64_t deadlineUs) {
