@@ -5,7 +5,8 @@
 # floor (bench/floor/sleep_floor.cpp, a bare clock_nanosleep with the kit's
 # timer slack), at each delay in DELAYS. Prints the medians over the rounds
 # of the game's median excess and the floor's median overrun, and their
-# ratio. Extra arguments go to the game's benchmark (not a filter of its
+# ratio, and the game's processor time a turn (the process's, all its
+# threads, over every turn of the run). Extra arguments go to the game's benchmark (not a filter of its
 # own: DELAYS picks the delays, each run filtered to one).
 # Usage: bench/scripts/game_window_bench.sh [BUILD_DIR] [ARGS...]
 # ROUNDS (3) and DELAYS ("10 160") set the rounds and delays. With
@@ -45,8 +46,9 @@ game_excess() {
     wait "$bench_pid"
   fi
   python3 -c 'import json, sys
-b = [x for x in json.load(open(sys.argv[1]))["benchmarks"] if "excess_median_us" in x]
-print("%.1f" % b[0]["excess_median_us"])' "$out"
+b = [x for x in json.load(open(sys.argv[1]))["benchmarks"] if "excess_median_us" in x][0]
+scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+print("%.1f %.1f" % (b["excess_median_us"], b["cpu_time"] * scale))' "$out"
 }
 
 # The floor's median overrun (us) over as many sleeps as the game has turns.
@@ -57,15 +59,20 @@ floor_overrun() {
 
 for d in $delays; do
   game=()
+  cpu=()
   floors=()
   for _ in $(seq 1 "$rounds"); do
-    game+=("$(game_excess "$d" "$@")")
+    read -r excess turn_cpu < <(game_excess "$d" "$@")
+    game+=("$excess")
+    cpu+=("$turn_cpu")
     floors+=("$(floor_overrun "$d")")
   done
   g=$(printf '%s\n' "${game[@]}" | median)
   f=$(printf '%s\n' "${floors[@]}" | median)
+  c=$(printf '%s\n' "${cpu[@]}" | median)
   printf 'delay %s ms: game excess %s us (rounds: %s), floor overrun %s us (rounds: %s), ' \
     "$d" "$g" "${game[*]}" "$f" "${floors[*]}"
-  printf 'ratio %s; load %s\n' "$(awk -v a="$g" -v b="$f" 'BEGIN {printf "%.2f", a / b}')" \
+  printf 'ratio %s; game CPU %s us a turn (rounds: %s); load %s\n' \
+    "$(awk -v a="$g" -v b="$f" 'BEGIN {printf "%.2f", a / b}')" "$c" "${cpu[*]}" \
     "$(cut -d' ' -f1-3 /proc/loadavg)"
 done

@@ -74,7 +74,17 @@ void BM_GamePace(benchmark::State& st) {
     }
     st.counters["crash_turns"] = static_cast<double>(crashes);
 }
-BENCHMARK(BM_GamePace)->Arg(10)->Iterations(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamePace)->Arg(160)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePace)
+    ->Arg(10)
+    ->Iterations(5000)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePace)
+    ->Arg(160)
+    ->Iterations(1000)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
