@@ -20,6 +20,20 @@ with_script() {
   setpriv --pdeathsig KILL "$@"
 }
 
+# Names the programs of a start beside the window floor, from the build
+# folder $1 (build-perf): game (GAME= names another build of the game),
+# floor (bench/floor/window_floor.cpp) and pixel_wait (the pixel probe);
+# ends the script when one is missing.
+floor_programs() {
+  local build=${1:-build-perf} p
+  game=${GAME:-$build/quorvel}
+  floor=$build/bench/bench_floor_window
+  pixel_wait=$build/bench/bench_pixel_wait
+  for p in "$game" "$floor" "$pixel_wait"; do
+    [[ -x "$p" ]] || { echo "no $p: build the targets quorvel and bench" >&2; exit 1; }
+  done
+}
+
 # Starts Xvfb on a display number the server picks itself (-displayfd, so
 # it never meets another server's), sets DISPLAY and waits until it
 # answers. Xvfb ends with the script.

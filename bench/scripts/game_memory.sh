@@ -13,13 +13,7 @@ cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
 
 rounds=${1:-5}
-build=${2:-build-perf}
-game=${GAME:-$build/quorvel}
-floor=$build/bench/bench_floor_window
-pixel_wait=$build/bench/bench_pixel_wait
-for p in "$game" "$floor" "$pixel_wait"; do
-  [[ -x "$p" ]] || { echo "no $p: build the targets quorvel and bench" >&2; exit 1; }
-done
+floor_programs "${2:-}"
 
 trap stop_xvfb EXIT
 start_xvfb

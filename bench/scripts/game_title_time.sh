@@ -13,17 +13,11 @@ cd "$(dirname "$0")/../.."
 source bench/scripts/game_lib.sh
 
 rounds=${1:-20}
-build=${2:-build-perf}
-game=${GAME:-$build/quorvel}
-floor=$build/bench/bench_floor_window
-for p in "$game" "$floor" "$build/bench/bench_pixel_wait"; do
-  [[ -x "$p" ]] || { echo "no $p: build the targets quorvel and bench" >&2; exit 1; }
-done
+floor_programs "${2:-}"
 
 trap stop_xvfb EXIT
 start_xvfb
 
-pixel_wait=$build/bench/bench_pixel_wait
 
 # Starts $1 and appends the time from its start to its blue box on the
 # screen, in microseconds, to the array named $2.
