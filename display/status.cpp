@@ -3,7 +3,8 @@
 // opaque box; the trailing spaces cover the digits of a longer old number.
 #include "display/status.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 
 #include "display/pace.h"
 #include "graphics/graphics.h"
@@ -25,28 +26,36 @@ constexpr LegendLabel COOKIE_LEGEND[] = {
     {460, 30, "More,", CYAN},     {550, 30, "Auto", YELLOW},
 };
 
+// A status line: its label, the number and the trailing spaces. Built with
+// to_chars rather than snprintf, whose first call after a turn's wait runs
+// some microseconds of cold code, and the Speed line is drawn every turn.
+struct StatusText {
+    char text[40];
+
+    StatusText(const char* label, std::int32_t value, const char* pad) {
+        const std::size_t labelLength = std::strlen(label);
+        std::memcpy(text, label, labelLength);
+        char* end = std::to_chars(text + labelLength, text + sizeof text, value).ptr;
+        std::strcpy(end, pad);
+    }
+};
+
 }  // namespace
 
 void showSpeed(std::int32_t turnDelay) {
-    char text[80];
     setcolor(WHITE);
-    std::snprintf(text, sizeof text, "Speed: %d  ", static_cast<int>(SLOWEST_DELAY - turnDelay));
-    outtextxy(0, 0, text);
+    outtextxy(0, 0, StatusText("Speed: ", SLOWEST_DELAY - turnDelay, "  ").text);
 }
 
 void addScore(std::int32_t points) {
-    char text[80];
     score += points;
     setcolor(WHITE);
-    std::snprintf(text, sizeof text, "Score: %d  ", static_cast<int>(score));
-    outtextxy(400, 0, text);
+    outtextxy(400, 0, StatusText("Score: ", score, "  ").text);
 }
 
 void showLives(std::int32_t lives) {
-    char text[80];
     setcolor(WHITE);
-    std::snprintf(text, sizeof text, "Lives: %d ", static_cast<int>(lives));
-    outtextxy(0, 30, text);
+    outtextxy(0, 30, StatusText("Lives: ", lives, " ").text);
     for (const LegendLabel& label : COOKIE_LEGEND) {
         setcolor(label.colour);
         outtextxy(label.x, label.y, label.text);
@@ -54,12 +63,10 @@ void showLives(std::int32_t lives) {
 }
 
 void showLength(std::int32_t length) {
-    char text[80];
     // Length can fall by several digits at a new life, so its line is blacked out first.
     setcolor(BLACK);
     setfillstyle(SOLID_FILL, BLACK);
     bar(0, 60, 180, 80);
     setcolor(WHITE);
-    std::snprintf(text, sizeof text, "Length: %d  ", static_cast<int>(length));
-    outtextxy(0, 60, text);
+    outtextxy(0, 60, StatusText("Length: ", length, "  ").text);
 }

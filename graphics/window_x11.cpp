@@ -96,7 +96,7 @@ bool x11Quiet(SDL_Window* window) {
             dpy = info.info.x11.display;
     }
     if (!dpy) return false;
-    if (XEventsQueued(dpy, QueuedAlready) > 0) return false;
+    if (XQLength(dpy) > 0) return false;
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
     return poll(&fd, 1, 0) == 0;
 }
