@@ -29,11 +29,6 @@ bool touching(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-Rect joined(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 long long area(const Rect& r) {
     return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
 }
@@ -41,6 +36,11 @@ long long area(const Rect& r) {
 void removeAt(DirtyRegion& region, int i) { region.rects[i] = region.rects[--region.count]; }
 
 }  // namespace
+
+Rect joined(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
 
 // A joined rectangle may reach others, so joining goes on until the new
 // rectangle touches none; then it takes a free place or, with none left,

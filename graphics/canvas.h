@@ -24,6 +24,9 @@ struct Rect {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
+// The smallest rectangle that holds both.
+Rect joined(const Rect& a, const Rect& b);
+
 // The pixels that changed value since the last present, as a short list of
 // rectangles that covers every one of them: each write's bounds are added,
 // joined with every rectangle they overlap or touch (edges or corners

@@ -1,8 +1,9 @@
 // The browser backend: the canvas kept as a 640 x 480 picture in an
 // ImageData that lies in the program's own memory, and shown scaled by the
-// kit's rule into the page's visible canvas in device pixels; keys from the
-// page's key events, and waits that hand the thread back to the browser
-// through Asyncify. graphics/web/kit.js is its JavaScript half.
+// kit's rule on the page's visible canvas in device pixels (at scale 1 the
+// picture itself is put there); keys from the page's key events, and waits
+// that hand the thread back to the browser through Asyncify.
+// graphics/web/kit.js is its JavaScript half.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
@@ -13,7 +14,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,12 +28,15 @@ std::uint32_t colours[16];
 // typed character or a key's name ("Escape"); longer names are cut short,
 // and no name the kit reads is that long.
 char typed[16];
-// The visible canvas: the page's drawing area in device pixels, the
-// picture placed in it by the kit's rule on black. Sized when the page tells
-// the drawing area, again at each change.
-std::vector<std::uint32_t> shown;
-int shownWidth = 0, shownHeight = 0;
+// The picture as the visible canvas shows it, placed in the page's drawing
+// area by the kit's rule: scaled into `scaled` (which the page puts at the
+// placement), or at scale 1 the picture itself with nothing to copy. The
+// canvas around it is black, as sizing a canvas leaves it. Set when the page
+// tells the drawing area, again at each change.
 kit::Placement placement;
+std::vector<std::uint32_t> scaled;
+// The bounds of everything presented so far; the picture is black outside.
+kit::Rect drawn;
 
 // RGBA in memory order, as ImageData wants it.
 constexpr std::uint32_t RGBA_MASKS[4] = {0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u};
@@ -46,9 +49,10 @@ extern "C" {
 void kitWebOpen(std::uint32_t* pixels, int width, int height, const char* caption, char* typed,
                 int typedSize);
 void kitWebPresent(int left, int top, int width, int height);
-// Gives the visible canvas its size in device pixels, its pixels at
-// `pixels`, and tells the page where the picture lies in it; then shows a
-// region of them.
+// Gives the visible canvas its size in device pixels (which makes it
+// black), the picture's pixels at `pixels`, pictureWidth x pictureHeight at
+// (left, top) in it, and tells the page where they lie; then shows a region
+// of the picture's pixels, in their own coordinates.
 void kitWebScreen(std::uint32_t* pixels, int width, int height, int left, int top, int pictureWidth,
                   int pictureHeight);
 void kitWebShow(int left, int top, int width, int height);
@@ -94,12 +98,20 @@ void kitWebResize(int width, int height, int wholeOnly);
 
 namespace {
 
+bool atScaleOne() { return placement.whole() && placement.num == 1; }
+
+// Shows a changed rectangle of the picture, already copied into rgba, on
+// the visible canvas.
 void showScaled(const kit::Rect& changed) {
-    if (shown.empty()) return;
-    kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(shown.data()), shownWidth, shownHeight,
-                        shownWidth * 4, 4};
-    for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
-    const kit::Rect wrote = kit::copyScaled(kit::canvas, changed, placement, colours, to);
+    kit::Rect wrote = changed;
+    if (!atScaleOne()) {
+        kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(scaled.data()), placement.width,
+                            placement.height, placement.width * 4, 4};
+        for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
+        kit::Placement at = placement;
+        at.left = at.top = 0;
+        wrote = kit::copyScaled(kit::canvas, changed, at, colours, to);
+    }
     if (!wrote.empty())
         kitWebShow(wrote.left, wrote.top, wrote.right - wrote.left, wrote.bottom - wrote.top);
 }
@@ -108,18 +120,19 @@ void showScaled(const kit::Rect& changed) {
 
 // The page's drawing area, in device pixels, at the start and whenever it
 // changes (resize, rotation, zoom): the picture is placed by the kit's rule
-// and shown whole at its new size. It runs while the game sleeps in a wait,
-// when the canvas holds what was last presented.
+// and what has been presented of it is shown at its new size. It runs while
+// the game sleeps in a wait, when the canvas holds what was last presented,
+// or at the open, when nothing has been.
 EMSCRIPTEN_KEEPALIVE void kitWebResize(int width, int height, int wholeOnly) {
     placement = kit::placePicture(width, height, wholeOnly != 0);
-    shownWidth = width;
-    shownHeight = height;
-    shown.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
-    kitWebScreen(shown.data(), width, height, placement.left, placement.top, placement.width,
-                 placement.height);
-    // All of it, black around the picture.
-    kitWebShow(0, 0, width, height);
-    showScaled({0, 0, kit::WIDTH, kit::HEIGHT});
+    if (atScaleOne()) {
+        std::vector<std::uint32_t>().swap(scaled);
+    } else {
+        scaled.assign(static_cast<std::size_t>(placement.width) * placement.height, 0);
+    }
+    kitWebScreen(atScaleOne() ? &rgba[0][0] : scaled.data(), width, height, placement.left,
+                 placement.top, placement.width, placement.height);
+    if (!drawn.empty()) showScaled(drawn);
 }
 
 namespace kit {
@@ -136,29 +149,28 @@ void platformOpen() {
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 
-// The picture at scale 1, then the visible canvas at its scale. The
-// rectangles are copied one by one, shown on the picture together in one
-// putImageData of their bounds, and each scaled onto the visible canvas.
-// The first present puts the whole picture, which no present has touched
-// before; it starts black, so any bounds hold no unset pixel.
+// The rectangles are copied one by one into the picture, shown on it
+// together in one putImageData of their bounds (the picture starts black
+// like the canvas, so the bounds hold no unset pixel), and each shown on the
+// visible canvas.
 void platformPresent(const Rect* changed, int count) {
-    static bool presented = false;
     PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
     for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
     Rect wrote[DIRTY_RECTS];
     int n = 0;
-    Rect bounds{WIDTH, HEIGHT, 0, 0};
+    Rect bounds;
     for (int i = 0; i < count && n < DIRTY_RECTS; ++i) {
         const Rect w = copyScaled(canvas, changed[i], Placement{}, colours, to);
         if (w.empty()) continue;
+        bounds = n == 0 ? w : joined(bounds, w);
         wrote[n++] = w;
-        bounds = {std::min(bounds.left, w.left), std::min(bounds.top, w.top),
-                  std::max(bounds.right, w.right), std::max(bounds.bottom, w.bottom)};
     }
     if (n == 0) return;
-    if (!presented) bounds = {0, 0, WIDTH, HEIGHT};
-    presented = true;
-    kitWebPresent(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    // The first present puts the whole picture: an opaque canvas that no
+    // present has touched reads as transparent in WebKit.
+    const Rect put = drawn.empty() ? Rect{0, 0, WIDTH, HEIGHT} : bounds;
+    drawn = drawn.empty() ? bounds : joined(drawn, bounds);
+    kitWebPresent(put.left, put.top, put.right - put.left, put.bottom - put.top);
     for (int i = 0; i < n; ++i) showScaled(wrote[i]);
 }
 

@@ -11,7 +11,8 @@
 mergeInto(LibraryManager.library, {
   $kitWeb: {
     // The picture's and the visible canvas's contexts, and where their
-    // pixels lie in the program's memory: {pixels, width, height, image}.
+    // pixels lie in the program's memory: {pixels, width, height, image},
+    // and for the visible canvas where they go on it (left, top).
     context: null,
     picture: null,
     screen: null,
@@ -227,20 +228,23 @@ mergeInto(LibraryManager.library, {
   },
 
   // The visible canvas's backing store is the drawing area in device
-  // pixels; the page sizes it in CSS pixels and puts its bar below the
-  // picture (Module.place).
+  // pixels, black once sized; the page sizes it in CSS pixels and puts its
+  // bar below the picture (Module.place).
   kitWebScreen__deps: ['$kitWeb'],
   kitWebScreen: function (pixels, width, height, left, top, pictureWidth, pictureHeight) {
     var canvas = Module['canvas'];
     canvas.width = width;
     canvas.height = height;
-    kitWeb.shown = {pixels: pixels, width: width, height: height, image: null};
+    kitWeb.shown = {pixels: pixels, width: pictureWidth, height: pictureHeight, image: null,
+                    left: left, top: top};
     if (Module['place']) Module['place'](left, top, pictureWidth, pictureHeight);
   },
 
   kitWebShow__deps: ['$kitWeb'],
   kitWebShow: function (left, top, width, height) {
-    kitWeb.screen.putImageData(kitWeb.imageOf(kitWeb.shown), 0, 0, left, top, width, height);
+    var shown = kitWeb.shown;
+    kitWeb.screen.putImageData(kitWeb.imageOf(shown), shown.left, shown.top, left, top, width,
+                               height);
   },
 
   kitWebWait__deps: ['$kitWeb', '$Asyncify'],
