@@ -211,10 +211,13 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('keydown', kitWeb.onKey);
     document.addEventListener('visibilitychange', kitWeb.onVisibility);
     Module['kitType'] = kitWeb.type;
-    window.addEventListener('gamepadconnected', kitWeb.onPadConnected);
-    // A gamepad connected before the game opened is polled too.
-    var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
-    if (pads.some(function (pad) { return pad && pad.connected; })) kitWeb.onPadConnected();
+    // Gamepads are looked for once the game first waits, so that its first
+    // picture does not wait for them; one connected before is polled too.
+    setTimeout(function () {
+      window.addEventListener('gamepadconnected', kitWeb.onPadConnected);
+      var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+      if (pads.some(function (pad) { return pad && pad.connected; })) kitWeb.onPadConnected();
+    }, 0);
     // The page tells the drawing area now and whenever it changes.
     Module['fitTo'] = function (areaWidth, areaHeight, wholeOnly) {
       _kitWebResize(areaWidth, areaHeight, wholeOnly ? 1 : 0);
