@@ -80,9 +80,11 @@ window.quorvelTouch = (function () {
     });
   }
 
+  // Built when first shown: a page without touch never builds them.
   function show() {
     if (shown) return;
     shown = true;
+    if (!groups.pad) build();
     document.body.classList.add('touch');
     groups.pad.hidden = groups.answers.hidden = false;
     changed();
@@ -122,7 +124,6 @@ window.quorvelTouch = (function () {
     // called when they show or hide, so that the page fits itself anew.
     start: function (canvas, onChange) {
       changed = onChange;
-      build();
       watchPicture(canvas);
       window.addEventListener('pointerdown', function (e) {
         if (e.pointerType !== 'mouse') show();
