@@ -38,10 +38,10 @@ int differences(const RgbImage& got, const RgbImage& want, int left, int top, in
             const std::uint8_t* w = want.at(x, y);
             if (g[0] == w[0] && g[1] == w[1] && g[2] == w[2]) continue;
             if (n++ == 0) {
-                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows " +
-                         std::to_string(g[0]) + "," + std::to_string(g[1]) + "," +
-                         std::to_string(g[2]) + " instead of " + std::to_string(w[0]) + "," +
-                         std::to_string(w[1]) + "," + std::to_string(w[2]);
+                char text[80];
+                std::snprintf(text, sizeof text, "(%d, %d) shows %d,%d,%d instead of %d,%d,%d", x,
+                              y, g[0], g[1], g[2], w[0], w[1], w[2]);
+                *first = text;
             }
         }
     }
