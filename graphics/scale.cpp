@@ -316,4 +316,14 @@ Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
                       : copyFraction(from, dst, at, colours, to);
 }
 
+int copyScaledAll(const Canvas& from, const Rect* changed, int count, const Placement& at,
+                  const std::uint32_t colours[16], const PixelBuffer& to, Rect wrote[DIRTY_RECTS]) {
+    int n = 0;
+    for (int i = 0; i < count && n < DIRTY_RECTS; ++i) {
+        const Rect w = copyScaled(from, changed[i], at, colours, to);
+        if (!w.empty()) wrote[n++] = w;
+    }
+    return n;
+}
+
 }  // namespace kit

@@ -57,4 +57,10 @@ Rect scaledRegion(const Rect& changed, const Placement& at, int bufferWidth, int
 Rect copyScaled(const Canvas& from, const Rect& changed, const Placement& at,
                 const std::uint32_t colours[16], const PixelBuffer& to);
 
+// Copies each of the count changed regions (at most DIRTY_RECTS) as
+// copyScaled does, and keeps in `wrote` the rectangles written, those that
+// show; returns how many it kept.
+int copyScaledAll(const Canvas& from, const Rect* changed, int count, const Placement& at,
+                  const std::uint32_t colours[16], const PixelBuffer& to, Rect wrote[DIRTY_RECTS]);
+
 }  // namespace kit

@@ -157,15 +157,10 @@ void platformPresent(const Rect* changed, int count) {
     PixelBuffer to{reinterpret_cast<std::uint8_t*>(&rgba[0][0]), WIDTH, HEIGHT, WIDTH * 4, 4};
     for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
     Rect wrote[DIRTY_RECTS];
-    int n = 0;
-    Rect bounds;
-    for (int i = 0; i < count && n < DIRTY_RECTS; ++i) {
-        const Rect w = copyScaled(canvas, changed[i], Placement{}, colours, to);
-        if (w.empty()) continue;
-        bounds = n == 0 ? w : joined(bounds, w);
-        wrote[n++] = w;
-    }
+    const int n = copyScaledAll(canvas, changed, count, Placement{}, colours, to, wrote);
     if (n == 0) return;
+    Rect bounds = wrote[0];
+    for (int i = 1; i < n; ++i) bounds = joined(bounds, wrote[i]);
     // The first present puts the whole picture: an opaque canvas that no
     // present has touched reads as transparent in WebKit.
     const Rect put = drawn.empty() ? Rect{0, 0, WIDTH, HEIGHT} : bounds;

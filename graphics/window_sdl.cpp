@@ -414,14 +414,12 @@ void platformPresent(const Rect* changed, int count) {
                          format.BytesPerPixel,
                          {format.Rmask, format.Gmask, format.Bmask, format.Amask}};
     // Every rectangle is copied, then all of them are shown by one update.
+    Rect wrote[DIRTY_RECTS];
+    const int shownCount = copyScaledAll(canvas, changed, count, placement, mapped, to, wrote);
     SDL_Rect shown[DIRTY_RECTS];
-    int shownCount = 0;
-    for (int i = 0; i < count && shownCount < DIRTY_RECTS; ++i) {
-        const Rect wrote = copyScaled(canvas, changed[i], placement, mapped, to);
-        if (!wrote.empty())
-            shown[shownCount++] = {wrote.left, wrote.top, wrote.right - wrote.left,
-                                   wrote.bottom - wrote.top};
-    }
+    for (int i = 0; i < shownCount; ++i)
+        shown[i] = {wrote[i].left, wrote[i].top, wrote[i].right - wrote[i].left,
+                    wrote[i].bottom - wrote[i].top};
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (fresh) {
         frameUpdate(nullptr, 0);

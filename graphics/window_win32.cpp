@@ -432,11 +432,7 @@ void platformPresent(const Rect* changed, int count) {
     const PixelBuffer to{reinterpret_cast<std::uint8_t*>(pictureBits), pictureWidth, pictureHeight,
                          pictureWidth * 4, 4};
     Rect wrote[DIRTY_RECTS];
-    int n = 0;
-    for (int i = 0; i < count && n < DIRTY_RECTS; ++i) {
-        const Rect w = copyScaled(canvas, changed[i], placement, mapped, to);
-        if (!w.empty()) wrote[n++] = w;
-    }
+    const int n = copyScaledAll(canvas, changed, count, placement, mapped, to, wrote);
     if (n == 0 || IsIconic(window)) return;
     HDC dc = GetDC(window);
     for (int i = 0; i < n; ++i)

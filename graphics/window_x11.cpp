@@ -23,6 +23,13 @@ const char* displayName(Display* dpy) {
     return name ? name : "";
 }
 
+// The window's X connection and X window in info; false on another display
+// system.
+bool x11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 int lostConnection(Display* dpy) {
     char reason[320];
     std::snprintf(reason, sizeof reason, "lost the connection to the X display '%s'",
@@ -86,16 +93,10 @@ bool x11PressReleased() { return latestReleased; }
 
 bool x11Quiet(SDL_Window* window) {
     // The connection is looked up once: the window keeps it for its life.
-    static Display* dpy = nullptr;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-            dpy = info.info.x11.display;
-    }
-    if (!dpy) return false;
+    static SDL_SysWMinfo info;
+    static const bool onX = x11Info(window, info);
+    if (!onX) return false;
+    Display* dpy = info.info.x11.display;
     if (XQLength(dpy) > 0) return false;
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
     return poll(&fd, 1, 0) == 0;
@@ -103,15 +104,12 @@ bool x11Quiet(SDL_Window* window) {
 
 void x11Sync(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XSync(info.info.x11.display, False);
+    if (x11Info(window, info)) XSync(info.info.x11.display, False);
 }
 
 bool x11ConvertFor(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!x11Info(window, info)) return false;
     Converted& c = converted;
     c.dpy = info.info.x11.display;
     c.window = info.info.x11.window;
