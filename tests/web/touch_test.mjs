@@ -8,8 +8,8 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, COURSE, headCount, openPage, reference, session, sleep, waitForPresents,
-        waitForSteps} from './browser.mjs';
+import {assertCanvas, COURSE, headCount, openPage, reference, screenPixels, session, sleep,
+        waitForPresents, waitForSteps} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
@@ -32,27 +32,19 @@ const box = (page, selector) => page.$eval(selector, (e) => {
 // The field as shown: the box of the green wall's pixels in a screenshot,
 // in CSS pixels.
 async function fieldBox(page, ratio) {
-  const png = await page.screenshot({encoding: 'base64'});
-  const found = await page.evaluate(async (data) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    c.drawImage(bitmap, 0, 0);
-    const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    let left = Infinity, top = Infinity, right = -1, bottom = -1;
-    for (let y = 0; y < bitmap.height; ++y) {
-      for (let x = 0; x < bitmap.width; ++x) {
-        const i = (y * bitmap.width + x) * 4;
-        if (d[i] !== 0 || d[i + 1] !== 255 || d[i + 2] !== 0) continue;
-        left = Math.min(left, x);
-        right = Math.max(right, x + 1);
-        top = Math.min(top, y);
-        bottom = Math.max(bottom, y + 1);
-      }
+  const {width, height, data} = await screenPixels(page);
+  let left = Infinity, top = Infinity, right = -1, bottom = -1;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      if (data[i] !== 0 || data[i + 1] !== 255 || data[i + 2] !== 0) continue;
+      left = Math.min(left, x);
+      right = Math.max(right, x + 1);
+      top = Math.min(top, y);
+      bottom = Math.max(bottom, y + 1);
     }
-    return {left, top, right, bottom};
-  }, png);
-  return {left: found.left / ratio, top: found.top / ratio, right: found.right / ratio,
-          bottom: found.bottom / ratio};
+  }
+  return {left: left / ratio, top: top / ratio, right: right / ratio, bottom: bottom / ratio};
 }
 
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
