@@ -34,6 +34,20 @@ std::unique_ptr<Screen> snapshot() {
     return s;
 }
 
+// The first game of a run seeded with `seed` before its first turn, as the
+// program runs it: meters built, title, its key, the level, the start key.
+std::unique_ptr<GameState> firstGameStarted(unsigned seed) {
+    openKit();
+    std::memset(playfield, 0, sizeof playfield);
+    std::srand(seed);
+    auto state = std::make_unique<GameState>();
+    showTitle();
+    cleardevice();
+    kit::headlessKeysOnWait("s");
+    setupGame(*state);
+    return state;
+}
+
 }  // namespace
 
 std::unique_ptr<Screen> titleScreen() {
@@ -64,17 +78,23 @@ std::unique_ptr<Screen> startScreen(unsigned seed, int game) {
 }
 
 std::unique_ptr<Screen> playScreen(unsigned seed, int turns) {
-    // As the program runs it: meters built, title, its key, one game.
-    openKit();
-    std::memset(playfield, 0, sizeof playfield);
-    std::srand(seed);
-    auto state = std::make_unique<GameState>();
-    showTitle();
-    cleardevice();
-    kit::headlessKeysOnWait("s");
-    setupGame(*state);
+    auto state = firstGameStarted(seed);
     for (int i = 0; i < turns; ++i) runTurn(*state);
     return snapshot();
+}
+
+int unsteeredTurnsShowing(unsigned seed, int most,
+                          const std::function<bool(const Screen&)>& shows) {
+    auto state = firstGameStarted(seed);
+    try {
+        for (int turns = 0; turns <= most; ++turns) {
+            if (shows(*snapshot())) return turns;
+            runTurn(*state);
+        }
+    } catch (const kit::KeyScriptEmpty&) {
+        // A crash: the continue prompt waits for a key the script lacks.
+    }
+    return -1;
 }
 
 std::unique_ptr<Screen> textScreen(int x, int y, const char* text, int colour) {

@@ -8,6 +8,7 @@
 #include "support/xwd_image.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace e2e {
@@ -31,6 +32,12 @@ std::unique_ptr<Screen> startScreen(unsigned seed, int game);
 // The screen after `turns` turns of the first game of a run seeded with
 // `seed`, no key typed after the start key.
 std::unique_ptr<Screen> playScreen(unsigned seed, int turns);
+
+// The number of turns, at most `most`, after which the first game of a run
+// seeded with `seed`, no key typed after the start key, first gives a screen
+// that `shows` accepts; -1 if none does before that or before its first
+// crash (whose prompt would need a key).
+int unsteeredTurnsShowing(unsigned seed, int most, const std::function<bool(const Screen&)>& shows);
 
 // One text drawn in the run's text style on black, and its box's width.
 std::unique_ptr<Screen> textScreen(int x, int y, const char* text, int colour);

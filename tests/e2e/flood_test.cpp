@@ -5,12 +5,12 @@
 // keeps at most 255 keys (the drain takes 50 ms for each key it finds: its
 // time for the flood against its time for a known number of keys). A key
 // held down, which the keyboard repeats, counts once.
+#include "expected.h"
 #include "game_window.h"
 #include "steps.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -43,14 +43,23 @@ TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
     // wait in the queue and do nothing in play.
     game.flood(harmless(3000));
     ASSERT_EQ(headReaches(game, 5), "");
-    // On a busy machine the flood itself may take seconds, and by then the
-    // tail has left the start of the row: the body is read behind the head.
-    const RgbImage img = game.capture();
-    const int head = headOnRowOne(img);
-    ASSERT_LT(head, COLS - 2) << "the flood outlasted the serpent's run along row 1";
-    for (int col = std::max(1, head - 4); col <= head; ++col)
-        EXPECT_EQ(cellShown(img, 1, col), CELL_BODY) << col;
-    for (int col = 1; col < COLS - 1; ++col) EXPECT_NE(cellShown(img, 2, col), CELL_BODY) << col;
+    // However long the flood took, the picture is the unsteered game's after
+    // some number of turns: the keys steered nothing. (A capture may catch a
+    // present half done: the next one will not.)
+    int turns = -1;
+    RgbImage img;
+    const bool unsteered = game.waitFor(
+        [&](const RgbImage& shot) {
+            turns = unsteeredTurnsShowing(FIXED_TIME, 400, [&](const Screen& screen) {
+                std::string first;
+                return differences(shot, screen, &first) == 0;
+            });
+            return turns >= 0;
+        },
+        Millis(10000), &img);
+    if (!unsteered) keep(img, "flooded");
+    ASSERT_TRUE(unsteered) << "no unsteered turn of the first 400 shows what the window shows";
+    EXPECT_GE(turns, 5);
     endsWithStatusZero(game);
 }
 
