@@ -36,16 +36,11 @@ void endsWithStatusZero(GameWindow& game) {
                              "thirty seconds from the close request"));
 }
 
-TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
-    GameWindow game(FIXED_TIME);
-    ASSERT_EQ(toTitle(game), "");
-    // The first key leaves the title, the second starts the game, the rest
-    // wait in the queue and do nothing in play.
-    game.flood(harmless(3000));
-    ASSERT_EQ(headReaches(game, 5), "");
-    // However long the flood took, the picture is the unsteered game's after
-    // some number of turns: the keys steered nothing. (A capture may catch a
-    // present half done: the next one will not.)
+// The turns after which the unsteered game shows what the window shows: the
+// keys steered nothing, whatever turn the serpent has reached. -1 (and the
+// picture kept) when no turn of the first 400 does. A capture may catch a
+// present half done: the next one will not.
+int unsteeredTurnsShown(GameWindow& game) {
     int turns = -1;
     RgbImage img;
     const bool unsteered = game.waitFor(
@@ -57,9 +52,20 @@ TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
             return turns >= 0;
         },
         Millis(10000), &img);
-    if (!unsteered) keep(img, "flooded");
-    ASSERT_TRUE(unsteered) << "no unsteered turn of the first 400 shows what the window shows";
-    EXPECT_GE(turns, 5);
+    if (!unsteered) keep(img, "steered");
+    EXPECT_TRUE(unsteered) << "no unsteered turn of the first 400 shows what the window shows";
+    return turns;
+}
+
+TEST(Flood, AtTheTitleTheGameStartsAndPlaysOnUnsteered) {
+    GameWindow game(FIXED_TIME);
+    ASSERT_EQ(toTitle(game), "");
+    // The first key leaves the title, the second starts the game, the rest
+    // wait in the queue and do nothing in play.
+    game.flood(harmless(3000));
+    ASSERT_EQ(headReaches(game, 5), "");
+    // However long the flood took, the serpent followed the unsteered way.
+    EXPECT_GE(unsteeredTurnsShown(game), 5);
     endsWithStatusZero(game);
 }
 
@@ -78,11 +84,7 @@ TEST(Flood, DuringPlayThePaceHoldsAndTheCloseBoxStillActs) {
         EXPECT_GE(run.msPerCell(), FASTEST_MS_PER_CELL);
         EXPECT_LE(run.msPerCell(), SLOWEST_MS_PER_CELL);
     }
-    // The flood steered nothing: the serpent never turned down into row 2
-    // (only the wall at the end of row 1 turns it there).
-    const RgbImage img = game.capture();
-    for (int col = 1; col < COLS - 2; ++col) EXPECT_NE(cellShown(img, 2, col), CELL_BODY) << col;
-    EXPECT_GT(headOnRowOne(img), 20);
+    EXPECT_GT(unsteeredTurnsShown(game), 20);
     endsWithStatusZero(game);
 }
 
