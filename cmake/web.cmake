@@ -1,20 +1,23 @@
-# The browser build's targets: the game on the web backend as quorvel.js and
-# quorvel.wasm, with its page, icons, web app manifest and service worker
-# beside them at the top of the build folder, ready to be served as they are.
+# The browser build's targets: the game on the web backend, as one page
+# (index.html, the program inside it) with its touch controls, icons, web
+# app manifest and service worker at the top of the build folder, ready to
+# be served as they are.
 find_program(QUORVEL_RSVG_CONVERT rsvg-convert REQUIRED NO_CMAKE_FIND_ROOT_PATH
              DOC "rsvg-convert (Debian package librsvg2-bin), renders the page's icons")
 
-# A program for the page is quorvel.js in the folder given, with a copy of
-# the page, its icons rendered from the SVG (192 and 512 pixels, and a
-# maskable 512 with the art inside the safe circle on black) and the service
-# worker, written after each link with the hash of the files it caches.
+# A program for the page is linked as quorvel.js and quorvel.wasm into
+# linked/TARGET/ and put into the page in the folder given
+# (cmake/web_page.mjs), with the touch controls, the icons rendered from the
+# SVG (192 and 512 pixels, and a maskable 512 with the art inside the safe
+# circle on black) and the service worker, written after each link with the
+# hash of the files it caches.
 function(quorvel_page target dir)
   target_link_libraries(${target} PRIVATE quorvel_game bgi_web quorvel_warnings)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
                       "-sEXPORTED_RUNTIME_METHODS=['ccall']")
+  set(linked ${CMAKE_BINARY_DIR}/linked/${target})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME quorvel SUFFIX ".js"
-                                             RUNTIME_OUTPUT_DIRECTORY ${dir})
-  configure_file(graphics/web/index.html ${dir}/index.html COPYONLY)
+                                             RUNTIME_OUTPUT_DIRECTORY ${linked})
   configure_file(packaging/quorvel.svg ${dir}/quorvel.svg COPYONLY)
   configure_file(graphics/web/touch.js ${dir}/touch.js COPYONLY)
   configure_file(graphics/web/manifest.webmanifest ${dir}/manifest.webmanifest COPYONLY)
@@ -30,14 +33,19 @@ function(quorvel_page target dir)
     COMMENT "Rendering the page's icons")
   add_custom_target(${target}_icons DEPENDS ${dir}/icon-192.png)
   add_dependencies(${target} ${target}_icons)
-  # The page, its touch controls and the manifest are copied at configure
-  # time: a change to one of them, or to the service worker's template,
-  # links anew, which writes the service worker with the new hash.
+  # The touch controls and the manifest are copied at configure time: a
+  # change to one of them, to the page's template or to the service worker's
+  # links anew, which writes the page and the service worker with the new
+  # hash.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-               ${dir}/index.html ${dir}/touch.js ${dir}/manifest.webmanifest
+               ${PROJECT_SOURCE_DIR}/graphics/web/index.html
+               ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs ${dir}/touch.js ${dir}/manifest.webmanifest
                ${PROJECT_SOURCE_DIR}/graphics/web/sw.js.in
                ${PROJECT_SOURCE_DIR}/cmake/web_offline.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${QUORVEL_NODE} ${PROJECT_SOURCE_DIR}/cmake/web_page.mjs
+            ${PROJECT_SOURCE_DIR}/graphics/web/index.html ${linked}/quorvel.js
+            ${linked}/quorvel.wasm ${dir}/index.html
     COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DVERSION=${PROJECT_VERSION}
             -DTEMPLATE=${PROJECT_SOURCE_DIR}/graphics/web/sw.js.in
             -P ${PROJECT_SOURCE_DIR}/cmake/web_offline.cmake

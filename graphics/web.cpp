@@ -45,7 +45,8 @@ constexpr std::uint32_t RGBA_MASKS[4] = {0xFFu, 0xFF00u, 0xFF0000u, 0xFF000000u}
 
 extern "C" {
 
-// In graphics/web/kit.js.
+// In graphics/web/kit.js. Fills the picture at `pixels` opaque black and
+// sets up the page's canvases and key handler.
 void kitWebOpen(std::uint32_t* pixels, int width, int height, const char* caption, char* typed,
                 int typedSize);
 void kitWebPresent(int left, int top, int width, int height);
@@ -141,11 +142,6 @@ void platformOpen() {
     for (int i = 0; i < 16; ++i) {
         colours[i] = PALETTE[i].r | PALETTE[i].g << 8 | PALETTE[i].b << 16 | 0xFF000000u;
     }
-    // The picture starts black like the canvas, so that the bounds of any
-    // changed rectangles can be put on the page as they are; the page's
-    // canvases, opaque, show black until the first present.
-    for (auto& row : rgba)
-        for (std::uint32_t& p : row) p = colours[0];
     kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
 }
 

@@ -196,6 +196,11 @@ mergeInto(LibraryManager.library, {
 
   kitWebOpen__deps: ['$kitWeb'],
   kitWebOpen: function (pixels, width, height, caption, typed, typedSize) {
+    // The picture starts opaque black like the canvas, so that the bounds of
+    // any changed rectangles can be put on the page as they are (filled
+    // here: the browser's fill is many times quicker than the program's
+    // first loop).
+    HEAPU32.fill(0xFF000000, pixels >> 2, (pixels >> 2) + width * height);
     document.title = UTF8ToString(caption);
     kitWeb.typed = typed;
     kitWeb.typedSize = typedSize;

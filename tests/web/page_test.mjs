@@ -146,20 +146,11 @@ test('a browser that cannot run the game gets one line instead of a black box', 
            {what: 'no WebAssembly',
             prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
             line: /^QUORVEL cannot run here: this browser has no WebAssembly\.$/},
-           {what: 'the .wasm not served',
-            prepare: async (page) => {
-              await page.setRequestInterception(true);
-              page.on('request', (r) => (r.url().endsWith('.wasm') ? r.respond({status: 404})
-                                                                  : r.continue()));
-            },
-            line: /^QUORVEL could not be loaded: /},
-           {what: 'the .js not served',
-            prepare: async (page) => {
-              await page.setRequestInterception(true);
-              page.on('request', (r) => (r.url().endsWith('quorvel.js') ? r.respond({status: 404})
-                                                                       : r.continue()));
-            },
-            line: /^QUORVEL could not be loaded: quorvel\.js is missing\.$/},
+           {what: 'the game refused by the browser',
+            prepare: (page) => page.evaluateOnNewDocument(() => {
+              WebAssembly.compile = () => Promise.reject(new Error('refused'));
+            }),
+            line: /^QUORVEL could not be loaded: Error: refused$/},
        ]) {
     const {page} = await openPage(browser, server.url, {hashes: false, prepare});
     await page.waitForFunction(() => document.getElementById('line').textContent !== '',
