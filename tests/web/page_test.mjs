@@ -148,6 +148,7 @@ test('a browser that cannot run the game gets one line instead of a black box', 
             line: /^QUORVEL cannot run here: this browser has no WebAssembly\.$/},
            {what: 'the game refused by the browser',
             prepare: (page) => page.evaluateOnNewDocument(() => {
+              WebAssembly.Module = function () { throw new Error('refused'); };
               WebAssembly.compile = () => Promise.reject(new Error('refused'));
             }),
             line: /^QUORVEL could not be loaded: Error: refused$/},
