@@ -25,17 +25,16 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2
 const ms = (x) => `${x.toFixed(1)} ms`;
 const rows = [];
 
-// The title picture is the game's first present; "shown" is the next
-// animation frame after it. The floor (bench/web/floor/index.html, the same
+// The title picture is the game's first present; "shown" is when the next
+// animation frame after it runs, asked for at the present. The floor (bench/web/floor/index.html, the same
 // canvas and nothing else) is loaded in turn with the game, each in a fresh
 // browser context, and its one putImageData timed the same way.
 async function loadToPicture(browser, url) {
   const context = await browser.createBrowserContext();
   const {page} = await openPage(context, url, {hashes: false});
   await waitForPresents(page, 1, 10000);
-  const times = await page.evaluate(
-      () => new Promise((resolve) => requestAnimationFrame(
-          (t) => resolve([window.quorvelPresentTimes[0], t]))));
+  await page.waitForFunction(() => window.quorvelFirstFrame !== null, {timeout: 10000});
+  const times = await page.evaluate(() => [window.quorvelPresentTimes[0], window.quorvelFirstFrame]);
   await context.close();
   return times;
 }

@@ -208,12 +208,17 @@ export async function openPage(browser, url, {time, width = 800, height = 600, h
     const put = CanvasRenderingContext2D.prototype.putImageData;
     window.quorvelPresents = [];
     window.quorvelPresentTimes = [];
+    // When the animation frame after the first present runs.
+    window.quorvelFirstFrame = null;
     window.quorvelHeads = [];
     const serpent = new Uint8Array(36 * 61);
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       put.apply(this, args);
       if (this.canvas.id !== 'picture') return;
       window.quorvelPresentTimes.push(performance.now());
+      if (window.quorvelPresentTimes.length === 1) {
+        requestAnimationFrame(() => { window.quorvelFirstFrame = performance.now(); });
+      }
       if (!hashes) {
         window.quorvelPresents.push('');
         return;
