@@ -237,7 +237,7 @@ async function idleCpu(url) {
                    buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
       navigator.getGamepads = () => [pad];
     })});
-  await waitForPresents(padPage.page, 2, 10000);
+  await waitForPresents(padPage.page, 1, 10000);
   await padPage.page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
   await sleep(2000);
   const cpu = await cpuOver(padPage.page, pid);

@@ -28,6 +28,8 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# A command that fails where nothing checks it ends the test: name it.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND (status $?)" >&2' ERR
 
 rm -rf "$WORK"
 mkdir -p "$WORK"

@@ -153,7 +153,8 @@ case $case_name in
       sleep 0.5
       xwd -id "$window" -silent >capture.xwd && convert xwd:capture.xwd capture.ppm || continue
       for ((t = seeded_from - 1; t <= seeded_by; t++)); do
-        [[ -d ref-$t ]] || { mkdir ref-$t && wine_run "$REFERENCE" $t "$keys" ref-$t; }
+        [[ -d ref-$t ]] || { mkdir ref-$t && wine_run "$REFERENCE" $t "$keys" ref-$t; } ||
+          fail "the reference of second $t did not run"
         if wine_run "$PICTURE_CHECK" capture.ppm ref-$t/wait-1.raw >/dev/null; then
           seed=$t
           break
@@ -166,7 +167,8 @@ case $case_name in
     ended=""
     for extra in "" " " "  " "   "; do
       keys=" $extra   n "
-      rm -rf game-ref && mkdir game-ref && wine_run "$REFERENCE" $seed "$keys" game-ref
+      rm -rf game-ref && mkdir game-ref && wine_run "$REFERENCE" $seed "$keys" game-ref ||
+        fail "the reference of second $seed with the keys '$keys' did not run"
       [[ $(tr -d '\r' <game-ref/end.txt) == ended ]] && ended=1 && break
     done
     [[ -n $ended ]] || fail "the reference of second $seed did not end with up to three lives more"
