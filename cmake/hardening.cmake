@@ -8,18 +8,20 @@
 # position-independent too. Debug builds, sanitized builds and the fuzz
 # builds keep their own flags: fortify needs optimisation, and the
 # sanitizers bring their own checks.
-option(QUORVEL_HARDENING "Build release builds of the game with Debian's hardening flags" ON)
-
 add_library(quorvel_hardening INTERFACE)
+# The browser build has no ELF binary to harden; the Windows build takes
+# the PE linker's own flags from its toolchain file.
+if(EMSCRIPTEN OR WIN32)
+  return()
+endif()
+option(QUORVEL_HARDENING "Build release builds of the game with Debian's hardening flags" ON)
 
 set(QUORVEL_RELEASE_CONFIGS Release RelWithDebInfo MinSizeRel)
 get_property(hardening_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
 string(TOUPPER "${QUORVEL_RELEASE_CONFIGS}" hardening_upper_configs)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" hardening_build_type)
-# The browser build has no ELF binary to harden; the Windows build takes
-# the PE linker's own flags from its toolchain file.
 set(hardening_wanted OFF)
-if(QUORVEL_HARDENING AND NOT QUORVEL_SANITIZE AND NOT QUORVEL_FUZZ AND NOT EMSCRIPTEN AND NOT WIN32
+if(QUORVEL_HARDENING AND NOT QUORVEL_SANITIZE AND NOT QUORVEL_FUZZ
    AND (hardening_multi_config OR hardening_build_type IN_LIST hardening_upper_configs))
   set(hardening_wanted ON)
 endif()

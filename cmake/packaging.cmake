@@ -1,4 +1,5 @@
-# Everything a release carries around the game: the files a desktop and
+# Everything a release carries around the game. On Windows: a zip and an
+# installer (cmake/windows_packaging.cmake). On Linux: the files a desktop and
 # Debian want (menu entry, icons, AppStream metadata, manual page,
 # changelog, copyright), the install rules, the Debian package, and the
 # README's screenshot.
@@ -8,6 +9,11 @@
 # uninstall script); `debian` is what only the package holds
 # (games/quorvel, the machine-readable copyright file). A plain
 # `cmake --install` takes common and local; CPack takes common and debian.
+include(${CMAKE_CURRENT_LIST_DIR}/package_metadata.cmake)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_packaging.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 if(QUORVEL_SANITIZE)
@@ -21,11 +27,6 @@ set(release_out ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${release_out})
 
 find_program(QUORVEL_GZIP gzip REQUIRED)
-find_program(QUORVEL_RSVG_CONVERT rsvg-convert
-             DOC "rsvg-convert (Debian package librsvg2-bin), renders the PNG icons")
-if(NOT QUORVEL_RSVG_CONVERT)
-  message(FATAL_ERROR "rsvg-convert not found: install the package librsvg2-bin")
-endif()
 
 # The release's date is that of the changelog's top entry; the version is
 # the project's.
@@ -193,11 +194,7 @@ set(QUORVEL_PACKAGE_MAINTAINER "QUORVEL maintainers <maintainers@quorvel.invalid
     CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quorvel)
-set(CPACK_PACKAGE_VENDOR "Brannoc")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${QUORVEL_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard arcade game with a growing serpent")
 set(CPACK_PACKAGE_DESCRIPTION
     "QUORVEL is a single-player keyboard arcade game. The player steers a serpent\n"
     "across a walled grid of 36 by 61 cells and eats cookies for length, speed,\n"
@@ -205,7 +202,6 @@ set(CPACK_PACKAGE_DESCRIPTION
     "16 colours.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};common;/"
                                  "${CMAKE_BINARY_DIR};${PROJECT_NAME};debian;/")
 

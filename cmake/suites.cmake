@@ -5,10 +5,19 @@
 # leaves the suite out without looking.
 #
 #   quorvel_suite(<option> <what> [PACKAGE <cmake name> <debian package>]...
-#                 [PROGRAM <cache variable> <program> <debian package>]...)
+#                 [PROGRAM <cache variable> <program> <debian package>]...
+#                 [FILE <path> <debian package>]...)
 #
 # sets <option>_ENABLED. A PROGRAM's cache variable may name the program's
-# path; one that names no file counts as missing.
+# path; one that names no file counts as missing. A FILE is one the suite
+# builds from (a source tree's CMakeLists.txt).
+#
+# The script that installs what the suites need on this platform.
+if(WIN32)
+  set(QUORVEL_SUITE_INSTALLER "scripts/install-deps.sh --windows")
+else()
+  set(QUORVEL_SUITE_INSTALLER "scripts/install-deps.sh --test")
+endif()
 function(quorvel_suite option what)
   set(value "${${option}}")
   if(NOT value MATCHES "^(AUTO|ON|OFF)$")
@@ -34,8 +43,13 @@ function(quorvel_suite option what)
       if(NOT EXISTS "${${variable}}")
         list(APPEND missing ${debian})
       endif()
+    elseif(kind STREQUAL "FILE")
+      list(POP_FRONT args path debian)
+      if(NOT EXISTS "${path}")
+        list(APPEND missing ${debian})
+      endif()
     else()
-      message(FATAL_ERROR "quorvel_suite: '${kind}' is neither PACKAGE nor PROGRAM")
+      message(FATAL_ERROR "quorvel_suite: '${kind}' is neither PACKAGE, PROGRAM nor FILE")
     endif()
   endwhile()
   if(NOT missing)
@@ -46,10 +60,10 @@ function(quorvel_suite option what)
   list(JOIN missing ", " names)
   if(count EQUAL 1)
     set(line "${option}=${value}: ${what} need the package ${names} "
-             "(scripts/install-deps.sh --test installs it)")
+             "(${QUORVEL_SUITE_INSTALLER} installs it)")
   else()
     set(line "${option}=${value}: ${what} need the packages ${names} "
-             "(scripts/install-deps.sh --test installs them)")
+             "(${QUORVEL_SUITE_INSTALLER} installs them)")
   endif()
   string(JOIN "" line ${line})
   if(value STREQUAL "ON")

@@ -1,7 +1,9 @@
 // The kit's software canvas: 640 x 480 colour indices and the drawing state
-// that the BGI calls work on. Pure code, no platform: both backends and the
+// that the BGI calls work on. Pure code, no platform: every backend and the
 // tests share it.
 #pragma once
+
+#include "graphics/rect.h"
 
 #include <cstdint>
 
@@ -17,12 +19,6 @@ struct Rgb {
 
 // The exact colours the window shows for indices 0-15.
 extern const Rgb PALETTE[16];
-
-// A region of the canvas, half-open: left <= x < right, top <= y < bottom.
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool empty() const { return right <= left || bottom <= top; }
-};
 
 // The smallest rectangle that holds both.
 Rect joined(const Rect& a, const Rect& b);

@@ -1,7 +1,7 @@
 // The window program's command line: a table of the options it takes, and
-// what a given command line asks for. Pure code; the window backend reads
-// the program's arguments before main (window_options.cpp), so a game whose
-// main takes none still has options.
+// what a given command line asks for. Pure code; each window backend reads
+// the program's arguments before main (sdl/options.cpp, win32/options.cpp),
+// so a game whose main takes none still has options.
 #pragma once
 
 #include <cstddef>

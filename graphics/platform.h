@@ -5,7 +5,7 @@
 // is repainted, the close box ends the program with status 0.
 //
 // Each function says what callers may rely on, then what the headless
-// backend does instead of a window (headless.h has its test controls).
+// backend does instead of a window (headless/headless.h has its test controls).
 #pragma once
 
 #include "graphics/canvas.h"

@@ -4,7 +4,7 @@
 // nearest pixel. Header only, so the converter needs no library.
 #pragma once
 
-#include "graphics/canvas.h"
+#include "graphics/rect.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// The JavaScript half of the browser backend (graphics/web.cpp): the
+// The JavaScript half of the browser backend (graphics/web/kit.cpp): the
 // 640 x 480 picture canvas (Module.picture, not shown) and the visible one
 // (Module.canvas) in device pixels, each with an ImageData over the
 // program's memory; the translation of key events into the kit's key codes,

@@ -5,7 +5,7 @@
 
 #include "cells.h"
 #include "game_rules.h"
-#include "graphics/headless.h"
+#include "graphics/headless/headless.h"
 #include "playfield/playfield.h"
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // The window backend's pure helpers: which drivers of a named list show a
 // window, and stderr held back while a display library starts.
 #include "graphics/kit_testing.h"
+#include "graphics/sdl/held_stderr.h"
+#include "graphics/sdl/video_drivers.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // as base64, so that the page is one file and asks the server for nothing
 // more before the title.
 //
-// Usage: node web_page.mjs TEMPLATE SCRIPT WASM OUT
+// Usage: node page.mjs TEMPLATE SCRIPT WASM OUT
 import fs from 'node:fs';
 
 const [template, script, wasm, out] = process.argv.slice(2);

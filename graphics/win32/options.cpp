@@ -1,13 +1,13 @@
 // The window program's options on Windows, read before main as on Linux
-// (window_options.cpp), by a static initializer: the command line as the
+// (graphics/sdl/options.cpp), by a static initializer: the command line as the
 // system keeps it (GetCommandLineW), split by its own rules
 // (CommandLineToArgvW) and read as UTF-8 against the kit's table. Help,
 // version and faults go where showMessage sends them. Linked into the
 // programs that take the options, not into those that read their own
 // arguments.
-#include "graphics/graphics.h"
-#include "graphics/message_win32.h"
 #include "graphics/options.h"
+#include "graphics/graphics.h"
+#include "graphics/win32/message.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

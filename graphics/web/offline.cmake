@@ -1,5 +1,5 @@
 # Writes the page's service worker (graphics/web/sw.js.in) into DIR, run as
-# `cmake -DDIR=... -DTEMPLATE=... -DVERSION=... -P web_offline.cmake` once
+# `cmake -DDIR=... -DTEMPLATE=... -DVERSION=... -P offline.cmake` once
 # the page's files are in DIR. The cache it names is VERSION followed by the
 # start of a hash of those files, so every build that changes one of them
 # is a new version to the browsers that cached an older one.

@@ -4,25 +4,25 @@
 // (F11, Alt+Enter), the canvas filling it by the kit's scaling rule
 // (scale.h), centred on black, through the window's own surface (no GPU
 // renderer). Keys come from text input plus the keys of key_codes.h; a held
-// key types once. Game controllers type keys too (gamepad_sdl.cpp). While
+// key types once. Game controllers type keys too (gamepad.cpp). While
 // the window is minimised a delay stands still. The clock and the fine
-// sleeps are the system part's (system.h), what only X needs is
-// window_x11.h's.
+// sleeps are the system part's (system_linux.h), what only X needs is
+// x11.h's.
 #include "graphics/canvas.h"
 #include "graphics/fixed_text.h"
-#include "graphics/gamepad_sdl.h"
 #include "graphics/graphics.h"
-#include "graphics/held_stderr.h"
-#include "graphics/icon.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
 #include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
-#include "graphics/system.h"
+#include "graphics/sdl/gamepad.h"
+#include "graphics/sdl/held_stderr.h"
+#include "graphics/sdl/icon.h"
+#include "graphics/sdl/system_linux.h"
+#include "graphics/sdl/video_drivers.h"
+#include "graphics/sdl/x11.h"
 #include "graphics/typed_text.h"
-#include "graphics/video_drivers.h"
-#include "graphics/window_x11.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -59,7 +59,7 @@ struct Press {
     SDL_Scancode position = SDL_SCANCODE_UNKNOWN;
 };
 Press lastPress;
-// Whether SDL hands over X's own key events (window_x11.h).
+// Whether SDL hands over X's own key events (x11.h).
 bool xKeyEvents = false;
 // The fullscreen state last asked for: the window's own flags follow the
 // window manager, which may not have answered the previous press yet.

@@ -1,6 +1,6 @@
 // A GUI program's messages on Windows: the standard stream, the starting
 // program's console or a message box.
-#include "graphics/message_win32.h"
+#include "graphics/win32/message.h"
 
 #include "graphics/graphics.h"
 

@@ -1,6 +1,6 @@
 // What the window backend asks of the operating system beside the display:
 // the process's start, its clock (platformNowUs, platform.h) and fine sleeps.
-// graphics/system_linux.cpp is the Linux one.
+// graphics/sdl/system_linux.cpp is the Linux one.
 #pragma once
 
 #include <cstdint>

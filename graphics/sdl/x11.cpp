@@ -1,7 +1,7 @@
 // Xlib beside SDL: the visual, the converted surface and the error
 // handlers. Xlib is the one SDL loads, so its handlers are the ones every
 // display connection uses.
-#include "graphics/window_x11.h"
+#include "graphics/sdl/x11.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

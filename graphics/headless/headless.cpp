@@ -1,6 +1,6 @@
 // The headless backend: the same canvas and key queue as the window, a
 // virtual clock, and keys from a test's script.
-#include "graphics/headless.h"
+#include "graphics/headless/headless.h"
 
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"

@@ -1,5 +1,5 @@
 // Filtering a named driver list down to the drivers that show a window.
-#include "graphics/video_drivers.h"
+#include "graphics/sdl/video_drivers.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The window backend's system part on Linux: CLOCK_MONOTONIC, absolute
 // sleeps on it, a timer slack of a microsecond, the standard descriptors
 // and the signals that end the program.
+#include "graphics/sdl/system_linux.h"
 #include "graphics/deadline.h"
 #include "graphics/platform.h"
-#include "graphics/system.h"
 
 #include <cerrno>
 #include <csignal>

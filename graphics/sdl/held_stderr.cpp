@@ -1,5 +1,5 @@
 // stderr into a temporary file and back, with dup and dup2.
-#include "graphics/held_stderr.h"
+#include "graphics/sdl/held_stderr.h"
 
 #include <cstdio>
 #include <cstring>

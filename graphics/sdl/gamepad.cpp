@@ -2,7 +2,7 @@
 // 'n', the D-pad '8', '2', '4', '6' once a press; the left stick types the
 // direction it points to each time that direction changes, outside a dead
 // zone of half its travel (the larger axis wins).
-#include "graphics/gamepad_sdl.h"
+#include "graphics/sdl/gamepad.h"
 
 #include "graphics/keyqueue.h"
 

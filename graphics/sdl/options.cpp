@@ -3,8 +3,8 @@
 // game keeps its plain int main(). Linked into the programs that take the
 // options (the game and the window probe), not into those that read their
 // own arguments (the benchmarks).
-#include "graphics/graphics.h"
 #include "graphics/options.h"
+#include "graphics/graphics.h"
 
 #include <cstdio>
 #include <cstdlib>

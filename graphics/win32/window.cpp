@@ -14,11 +14,11 @@
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
-#include "graphics/message_win32.h"
 #include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
 #include "graphics/typed_text.h"
+#include "graphics/win32/message.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -35,7 +35,7 @@ namespace kit {
 
 namespace {
 
-// The icon's resource number in the program (graphics/win32.rc.in).
+// The icon's resource number in the program (graphics/win32/window.rc.in).
 constexpr int ICON_RESOURCE = 1;
 // Windows 10 1803's flag, newer than Debian's mingw-w64 headers.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
