@@ -139,12 +139,8 @@ void BM_TurnPresent(benchmark::State& state) {
         ++head;
         kit::DirtyRegion changed = kit::takeDirty();
         if (bounded && changed.count > 1) {
-            kit::Rect& b = changed.rects[0];
-            for (int i = 1; i < changed.count; ++i) {
-                const kit::Rect& r = changed.rects[i];
-                b = {std::min(b.left, r.left), std::min(b.top, r.top), std::max(b.right, r.right),
-                     std::max(b.bottom, r.bottom)};
-            }
+            for (int i = 1; i < changed.count; ++i)
+                changed.rects[0] = kit::joined(changed.rects[0], changed.rects[i]);
             changed.count = 1;
         }
         const double cpu0 = threadCpuUs();
