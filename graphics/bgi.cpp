@@ -27,12 +27,11 @@ void presentIfChanged() {
 }  // namespace
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
+    // The window opens black like the canvas, so nothing is presented until
+    // the program draws.
     kit::canvasInit();
     kit::keysClear();
     kit::platformOpen();
-    // The window opens black like the canvas, so nothing is presented until
-    // the program draws; a backend's first present shows the whole picture.
-    kit::takeDirty();
     if (graphdriver) *graphdriver = 9;  // VGA
     if (graphmode) *graphmode = 2;      // 640 x 480, 16 colours
 }

@@ -135,16 +135,12 @@ const Rect CANVAS_RECT{0, 0, WIDTH, HEIGHT};
 
 void canvasInit() {
     // Rows already black are only compared: a canvas never drawn on stays
-    // the system's shared zero page.
+    // the system's shared zero page. A window opens black like the canvas,
+    // so nothing is left to present.
     canvasClear();
     canvas.drawColor = 15;
     canvas.fillColor = 15;
-    markAllDirty();
-}
-
-void markAllDirty() {
     canvas.dirty = {};
-    addDirty(canvas.dirty, CANVAS_RECT);
 }
 
 DirtyRegion takeDirty() {

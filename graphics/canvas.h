@@ -50,11 +50,10 @@ struct Canvas {
 
 extern Canvas canvas;
 
-// Back to the state initgraph leaves: black, WHITE, solid fill.
+// Back to the state initgraph leaves: black, WHITE, solid fill, nothing
+// changed since the last present (the window opens black too).
 void canvasInit();
 
-// Marks the whole canvas as changed, so the next present shows all of it.
-void markAllDirty();
 // The changed region, which is empty afterwards.
 DirtyRegion takeDirty();
 

@@ -89,7 +89,6 @@ std::int64_t platformNowUs() { return nowUs; }
 
 void headlessReset() {
     canvasInit();
-    canvas.dirty = {};
     keysClear();
     nowUs = 0;
     onWait.clear();
