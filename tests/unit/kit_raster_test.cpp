@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -190,6 +192,55 @@ TEST_P(KitLine, DrawsExactlyItsPixelsWithoutTheFinalPoint) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KitLine, ::testing::ValuesIn(lineCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Far lines against the line rule worked out directly in 128 bits: the
+// minor coordinate at step i is the minor start plus round(i * minor delta /
+// n), halves rounded up, for every step i < n whose major coordinate lies on
+// the canvas. One end of each line is near the canvas, the other anywhere
+// an int reaches, so the rounding products run far beyond 64 bits.
+TEST_F(KitTest, FarLinesDrawThePixelsOfTheExactRule) {
+    __extension__ typedef __int128 Wide;
+    std::uint64_t seed = 0x9E3779B97F4A7C15u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    auto anywhere = [&next] { return static_cast<int>(static_cast<std::uint32_t>(next())); };
+    auto near = [&next](int size) { return static_cast<int>(next() % (3 * size)) - size; };
+    for (int lineIndex = 0; lineIndex < 300; ++lineIndex) {
+        int x1 = near(kit::WIDTH), y1 = near(kit::HEIGHT), x2 = anywhere(), y2 = anywhere();
+        if (lineIndex % 2) std::swap(x1, x2), std::swap(y1, y2);
+        if (lineIndex % 3 == 0) y2 = y1 + static_cast<int>(next() % 5) - 2;  // nearly level
+        fillBox(BLUE, 0, 0, 640, 480);
+        setcolor(LIGHTRED);
+        line(x1, y1, x2, y2);
+
+        std::vector<bool> on(kit::WIDTH * kit::HEIGHT);
+        const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+        const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        const long long n = std::max(std::llabs(dx), std::llabs(dy));
+        const long long majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+        const long long majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        const long long minorDelta = xMajor ? dy : dx;
+        for (long long major = 0; major < (xMajor ? kit::WIDTH : kit::HEIGHT); ++major) {
+            const long long i = (major - majorStart) * majorDir;
+            if (i < 0 || i >= n) continue;
+            const Wide rounded = (Wide{2} * i * std::llabs(minorDelta) + n) / (Wide{2} * n);
+            const long long minor =
+                minorStart + (minorDelta < 0 ? -1 : 1) * static_cast<long long>(rounded);
+            const long long x = xMajor ? major : minor, y = xMajor ? minor : major;
+            if (x >= 0 && x < kit::WIDTH && y >= 0 && y < kit::HEIGHT)
+                on[y * kit::WIDTH + x] = true;
+        }
+        std::string where;
+        const int wrong = mismatches(
+            [&on](int x, int y) { return on[y * kit::WIDTH + x] ? LIGHTRED : BLUE; }, where);
+        ASSERT_EQ(wrong, 0) << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2
+                            << "):" << where;
+    }
+}
 
 TEST_F(KitTest, InitgraphLeavesBlackWindowWhiteColourAndSolidWhiteFill) {
     fillBox(GREEN, 0, 0, 640, 480);
