@@ -1,14 +1,30 @@
-// The backend interface: what the BGI calls need from a platform. Exactly
-// one backend is linked into each program: the SDL2 window for the game,
-// the headless one for tests. "Servicing" the window means handling its
-// events: typed keys go into the key queue (keyqueue.h), an exposed window
-// is repainted, the close box ends the program with status 0.
+// The seam between the shared kit and a backend, stated both ways.
 //
-// Each function says what callers may rely on, then what the headless
-// backend does instead of a window (headless/headless.h has its test controls).
+// A backend implements the six functions below and nothing else of the
+// kit: the BGI calls (bgi.cpp) reach the platform only through them. Each
+// function says what callers may rely on, then what the headless backend
+// does instead of a window (headless/headless.h has its test controls).
+// "Servicing" the window means handling its events: typed keys go into the
+// key queue, an exposed window is repainted, the close box ends the program
+// with status 0.
+//
+// A backend may call, of the shared kit:
+//   keyqueue.h    keysPush and the rest: the typed-key queue the game reads
+//   key_codes.h, typed_text.h
+//                 what a key press and typed text queue, by the kit's rules
+//   canvas.h      canvas.pixels and PALETTE: the picture to show, in colour
+//                 indices, and the exact colour of each index
+//   scale.h       placePicture, copyScaled, copyScaledAll: where the picture
+//                 goes in a drawing area of any size, and the copy of the
+//                 changed rectangles into the backend's pixel buffer
+//   deadline.h    sleepInSteps: the rule of a wait's last stretch
+//   options.h     startOptions: what the command line asked for
+//   fixed_text.h  appendText: messages built in fixed arrays
+//   graphics.h    BGI_WINDOW_CAPTION, BGI_PROGRAM_NAME: the program's names
+// and nothing else: no backend calls the BGI functions or another backend.
 #pragma once
 
-#include "graphics/canvas.h"
+#include "graphics/rect.h"
 
 #include <cstdint>
 
@@ -21,7 +37,9 @@ void platformOpen();
 
 // Shows the given changed rectangles of the canvas (at most DIRTY_RECTS),
 // all of them in one present; none shows nothing. Until the first present
-// the window shows black, as the canvas is after initgraph.
+// the window shows black, as the canvas is after initgraph; a backend's
+// first present, and its first after the drawing area changed, shows the
+// whole picture.
 // Headless: counts the call (headlessPresentCount), keeps the rectangles
 // (headlessLastPresent) and calls the test's present hook
 // (headlessOnPresent).
@@ -32,7 +50,9 @@ void platformPresent(const Rect* changed, int count);
 void platformPoll();
 
 // Services the window until platformNowUs() >= deadlineUs; keys typed
-// meanwhile stay queued. A deadline already passed is a platformPoll (delay).
+// meanwhile stay queued. A deadline already passed is a platformPoll
+// (delay). While nobody sees the window (minimised, hidden) the wait stands
+// still: its deadline moves on by the time the window was away.
 // Headless: moves the virtual clock forward to deadlineUs, never back, and
 // queues the timed keys due by then; scripted keys are not taken.
 void platformWaitUntil(std::int64_t deadlineUs);
