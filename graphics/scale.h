@@ -4,8 +4,8 @@
 // H / 480), drawn at the whole number N = floor(f) when N >= 1 and N >= 0.8 f
 // (exact N x N blocks), else at f itself, centred on black. At a fractional
 // scale each output pixel gets the colours of the canvas pixels it covers,
-// weighted by how much of it each covers. Pure code: the window and browser
-// backends and the tests share it.
+// weighted by how much of it each covers. Pure code: every backend that
+// shows the picture and the tests share it.
 #pragma once
 
 #include "graphics/canvas.h"
