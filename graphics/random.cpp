@@ -5,6 +5,8 @@
 // without them has no __real_rand.
 #include "graphics/random.h"
 
+#include "graphics/generators.h"
+
 extern "C" {
 int __real_rand();
 void __real_srand(unsigned seed);
@@ -14,26 +16,81 @@ void __wrap_srand(unsigned seed);
 
 namespace {
 
-constinit unsigned seenSeed = 1;
-constinit std::uint64_t draws = 0;
+// Where a generator's sequence stands: the seed it was started at and the
+// draws taken since.
+struct Position {
+    unsigned seed = 1;
+    std::uint64_t draws = 0;
+};
+
+constinit Position own;
+constinit Position replay;
+constinit bool replaying = false;
+constinit kit::RandGenerator chosen = kit::ownRandGenerator();
+constinit unsigned chosenSeed = 1;
+constinit std::uint64_t chosenSkip = 0;
+
+constinit kit::GlibcRand glibc;
+constinit kit::MsvcrtRand msvcrt;
+constinit kit::EmscriptenRand emscripten;
+
+int emulatedDraw() {
+    switch (chosen) {
+    case kit::RandGenerator::RAND_GLIBC: return glibc.next();
+    case kit::RandGenerator::RAND_MSVCRT: return msvcrt.next();
+    case kit::RandGenerator::RAND_EMSCRIPTEN: return emscripten.next();
+    }
+    return 0;
+}
+
+void startReplay() {
+    switch (chosen) {
+    case kit::RandGenerator::RAND_GLIBC: glibc.seed(chosenSeed); break;
+    case kit::RandGenerator::RAND_MSVCRT: msvcrt.seed(chosenSeed); break;
+    case kit::RandGenerator::RAND_EMSCRIPTEN: emscripten.seed(chosenSeed); break;
+    }
+    for (std::uint64_t i = 0; i < chosenSkip; ++i) emulatedDraw();
+    replay = Position{chosenSeed, chosenSkip};
+}
 
 }  // namespace
 
 extern "C" int __wrap_rand() {
-    ++draws;
+    if (replaying) {
+        ++replay.draws;
+        return emulatedDraw();
+    }
+    ++own.draws;
     return __real_rand();
 }
 
 extern "C" void __wrap_srand(unsigned seed) {
+    if (replaying) {
+        startReplay();
+        return;
+    }
     __real_srand(seed);
-    seenSeed = seed;
-    draws = 0;
+    own = Position{seed, 0};
 }
 
 namespace kit {
 
-unsigned randSeed() { return seenSeed; }
+void randReplay(RandGenerator generator, unsigned seed, std::uint64_t skip) {
+    chosen = generator;
+    chosenSeed = seed;
+    chosenSkip = skip;
+    replaying = true;
+    startReplay();
+}
 
-std::uint64_t randDraws() { return draws; }
+void randOwn() { replaying = false; }
+
+bool randReplaying() { return replaying; }
+
+RandGenerator randGenerator() { return replaying ? chosen : ownRandGenerator(); }
+
+unsigned randSeed() { return replaying ? replay.seed : own.seed; }
+
+std::uint64_t randDraws() { return replaying ? replay.draws : own.draws; }
 
 }  // namespace kit
