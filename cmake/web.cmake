@@ -1,5 +1,6 @@
 # The browser build's programs beside the game's page: the browser tests'
-# reference run and the pace benchmark's page.
+# reference run, the check of its C library's rand and the pace benchmark's
+# page.
 
 # The browser tests' reference: the same game on the headless kit, run by
 # Node.js with the page's C library (tests/web/reference.cpp).
@@ -7,6 +8,13 @@ add_executable(quorvel_reference EXCLUDE_FROM_ALL tests/web/reference.cpp)
 target_link_libraries(quorvel_reference PRIVATE quorvel_game bgi_headless bgi_testing
                                                 quorvel_warnings)
 target_link_options(quorvel_reference PRIVATE ${QUORVEL_NODE_TOOL_OPTIONS})
+
+# The page's C library's rand held against the kit's emulation of it, and
+# wasm-ld's wrap (tests/web/rand_check.cpp), run by Node.js.
+add_executable(quorvel_rand_check EXCLUDE_FROM_ALL tests/web/rand_check.cpp)
+target_link_libraries(quorvel_rand_check PRIVATE quorvel_game bgi_testing quorvel_warnings)
+target_include_directories(quorvel_rand_check PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_options(quorvel_rand_check PRIVATE ${QUORVEL_NODE_TOOL_OPTIONS})
 
 # The browser benchmarks' pace program on a page of its own
 # (bench/web/pace.cpp, run by bench/web/web_bench.mjs).
