@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphics/canvas.h"             // the canvas pixels, palette, raster calls
+#include "graphics/controls.h"           // what the conveniences type
 #include "graphics/deadline.h"           // the halving steps of a wait
 #include "graphics/font.h"               // the stroke face's glyph table
 #include "graphics/generators.h"         // the three C libraries' rand

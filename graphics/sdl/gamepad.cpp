@@ -1,14 +1,12 @@
-// Game controllers in the window: A and Start type a space, B ESC, Y 'y', X
-// 'n', the D-pad '8', '2', '4', '6' once a press; the left stick types the
-// direction it points to each time that direction changes, outside a dead
-// zone of half its travel (the larger axis wins).
+// Game controllers in the window: their buttons and D-pad type what the
+// kit's controls (controls.h) say, once a press, and the left stick by the
+// controls' rule of a stick.
 #include "graphics/sdl/gamepad.h"
 
+#include "graphics/controls.h"
 #include "graphics/keyqueue.h"
 
 #include <SDL.h>
-
-#include <cstdlib>
 
 namespace kit {
 
@@ -17,17 +15,18 @@ namespace {
 bool started = false;
 
 // The controllers open at once, each with its left stick's axes and the
-// direction key it last typed (0: at rest).
+// direction it points to.
 struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
     int x = 0, y = 0;
-    int stick = 0;
+    Control stick = Control::NONE;
 };
 constexpr int MAX_PADS = 8;
 Pad pads[MAX_PADS];
 
-constexpr int DEAD_ZONE = 16384;
+// SDL's axes run from -32768 to 32767.
+constexpr double AXIS_TRAVEL = 32768;
 
 Pad* padWithId(SDL_JoystickID id) {
     for (Pad& p : pads)
@@ -43,7 +42,8 @@ void open(int deviceIndex) {
         p.controller = SDL_GameControllerOpen(deviceIndex);
         if (!p.controller) return;
         p.id = id;
-        p.x = p.y = p.stick = 0;
+        p.x = p.y = 0;
+        p.stick = Control::NONE;
         return;
     }
 }
@@ -55,27 +55,19 @@ void close(SDL_JoystickID id) {
     *p = Pad{};
 }
 
-int buttonKey(Uint8 button) {
+Control buttonControl(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-    case SDL_CONTROLLER_BUTTON_START: return ' ';
-    case SDL_CONTROLLER_BUTTON_B: return 27;
-    case SDL_CONTROLLER_BUTTON_Y: return 'y';
-    case SDL_CONTROLLER_BUTTON_X: return 'n';
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return '8';
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return '2';
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return '4';
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return '6';
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_A: return Control::A;
+    case SDL_CONTROLLER_BUTTON_B: return Control::B;
+    case SDL_CONTROLLER_BUTTON_X: return Control::X;
+    case SDL_CONTROLLER_BUTTON_Y: return Control::Y;
+    case SDL_CONTROLLER_BUTTON_START: return Control::START;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Control::UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Control::DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Control::LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Control::RIGHT;
+    default: return Control::NONE;
     }
-}
-
-// The direction key of a stick position; 0 inside the dead zone.
-int stickKey(int x, int y) {
-    const int ax = std::abs(x), ay = std::abs(y);
-    if (ax < DEAD_ZONE && ay < DEAD_ZONE) return 0;
-    if (ax > ay) return x > 0 ? '6' : '4';
-    return y > 0 ? '2' : '8';
 }
 
 void moveStick(const SDL_ControllerAxisEvent& e) {
@@ -88,9 +80,8 @@ void moveStick(const SDL_ControllerAxisEvent& e) {
     } else {
         return;
     }
-    const int key = stickKey(p->x, p->y);
-    if (key && key != p->stick) keysPush(key);
-    p->stick = key;
+    const Control turned = stickMoved(p->stick, p->x / AXIS_TRAVEL, p->y / AXIS_TRAVEL);
+    if (turned != Control::NONE) keysPush(controlCode(turned));
 }
 
 }  // namespace
@@ -114,8 +105,9 @@ bool gamepadHandle(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED: open(e.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED: close(e.cdevice.which); return true;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (const int key = buttonKey(e.cbutton.button); key && padWithId(e.cbutton.which))
-            keysPush(key);
+        if (const Control c = buttonControl(e.cbutton.button);
+            c != Control::NONE && padWithId(e.cbutton.which))
+            keysPush(controlCode(c));
         return true;
     case SDL_CONTROLLERAXISMOTION: moveStick(e.caxis); return true;
     default: return false;

@@ -5,6 +5,7 @@
 // that hand the thread back to the browser through Asyncify.
 // graphics/web/kit.js is its JavaScript half.
 #include "graphics/canvas.h"
+#include "graphics/controls.h"
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
@@ -24,9 +25,9 @@ namespace {
 // red, green, blue, alpha in memory order.
 std::uint32_t rgba[kit::HEIGHT][kit::WIDTH];
 std::uint32_t colours[16];
-// Where the page's key handler writes the UTF-8 of a key event's key: a
-// typed character or a key's name ("Escape"); longer names are cut short,
-// and no name the kit reads is that long.
+// Where the page's handlers write the UTF-8 of a key event's key (a typed
+// character or a key's name, "Escape") or of a control's name ("up");
+// longer names are cut short, and no name the kit reads is that long.
 char typed[16];
 // The picture as the visible canvas shows it, placed in the page's drawing
 // area by the kit's rule: scaled into `scaled` (which the page puts at the
@@ -60,6 +61,21 @@ void kitWebShow(int left, int top, int width, int height);
 // Sleeps until performance.now() reaches deadlineMs (Infinity: no
 // deadline) or, when untilKey is set, a key is queued.
 void kitWebWait(double deadlineMs, int untilKey);
+// Tells the page of each key queued here, so that a wait for a key ends
+// once the handler that queued it is done.
+void kitWebQueued(int code);
+}
+
+namespace {
+
+void queue(int code) {
+    kit::keysPush(code);
+    kitWebQueued(code);
+}
+
+}  // namespace
+
+extern "C" {
 
 // The page's key handler queues here what the key whose KeyboardEvent.key
 // it wrote into `typed` types: a named key's code, or the Latin-1 code of
@@ -79,9 +95,34 @@ EMSCRIPTEN_KEEPALIVE int kitWebKey(int length, int single, int queue) {
     return static_cast<int>(kit::latin1FromUtf8(typed, size, codes));
 }
 
-// ... here the code of a key the page's own controls or a gamepad type
-// ('8', ' ', 27...) ...
+// ... here the code of an arrow while the arrows steer ...
 EMSCRIPTEN_KEEPALIVE void kitWebCode(int code) { kit::keysPush(code); }
+
+// ... here what a control types: a gamepad's button or a touch control,
+// by its name written into `typed` ...
+EMSCRIPTEN_KEEPALIVE void kitWebControl(int nameLength) {
+    const int code =
+        kit::controlCode(kit::controlNamed(typed, static_cast<std::size_t>(nameLength)));
+    if (code >= 0) queue(code);
+}
+
+// ... here a gamepad's left stick, which pointed to `pointed` (0 at first)
+// and is now at (x, y); returns where it points now ...
+EMSCRIPTEN_KEEPALIVE int kitWebStick(int pointed, double x, double y) {
+    auto now = static_cast<kit::Control>(pointed);
+    const int code = kit::controlCode(kit::stickMoved(now, x, y));
+    if (code >= 0) queue(code);
+    return static_cast<int>(now);
+}
+
+// ... here a swipe on the picture, gone (dx, dy) CSS pixels so far;
+// returns whether it has typed its direction, which ends it ...
+EMSCRIPTEN_KEEPALIVE int kitWebSwipe(double dx, double dy) {
+    const int code = kit::controlCode(kit::directionOf(dx, dy, kit::SWIPE_CSS_PX));
+    if (code < 0) return 0;
+    queue(code);
+    return 1;
+}
 
 // ... and here, for a character beyond Latin-1 typed without AltGr, the US
 // layout's character of the key whose KeyboardEvent.code it wrote into

@@ -2,7 +2,8 @@
 // 640 x 480 picture canvas (Module.picture, not shown) and the visible one
 // (Module.canvas) in device pixels, each with an ImageData over the
 // program's memory; the translation of key events into the kit's key codes,
-// gamepads, and the sleeps through which getch and delay give the browser
+// gamepads and the touch controls handed to the C++ half, whose kit says
+// what they type; and the sleeps through which getch and delay give the browser
 // its thread back. Nothing runs between the game's waits: a game waiting
 // for a key has no timer and no loop, only a key listener and the page's
 // resize listener, and a gamepad's poll every PAD_POLL_MS while one is
@@ -36,9 +37,12 @@ mergeInto(LibraryManager.library, {
     CLAMP_MS: 4,
     channel: null,
 
-    // Where the program reads the UTF-8 of a key event's key.
+    // Where the program reads the UTF-8 of a key event's key or of a
+    // control's name.
     typed: 0,
     typedSize: 0,
+    // Whether the C++ half has queued a key since the last look.
+    queued: false,
 
     // Queues what a key event types (nothing when queue is false) and tells
     // whether the game takes it. A character a key types queues its Latin-1
@@ -71,36 +75,48 @@ mergeInto(LibraryManager.library, {
       return _kitWebUsKey(length, e.shiftKey ? 1 : 0, caps ? 1 : 0, queue ? 1 : 0) > 0;
     },
 
-    // Queues a key code for the page's own controls and the gamepads, and
-    // ends a wait for a key. A test may set Module.kitKeys to an array that
-    // records every code queued this way.
+    // Queues an arrow's code while the arrows steer, and ends a wait for a
+    // key.
     type: function (code) {
       _kitWebCode(code);
       if (Module['kitKeys']) Module['kitKeys'].push(code);
       if (kitWeb.untilKey) kitWeb.finish();
     },
 
-    // Gamepads in the standard mapping: A (bottom) and Start type a space,
-    // B ESC, Y 'y', X 'n', the D-pad '8', '2', '4', '6'; each on its press.
-    // The left stick types a direction each time its direction changes,
-    // outside a dead zone around the centre.
-    PAD_BUTTONS: [[0, 32], [9, 32], [1, 27], [3, 121], [2, 110],
-                  [12, 56], [13, 50], [14, 52], [15, 54]],
-    DEAD_ZONE: 0.5,
+    // Ends a wait for a key once a handler has queued one.
+    wakeIfQueued: function () {
+      if (kitWeb.queued && kitWeb.untilKey) kitWeb.finish();
+      kitWeb.queued = false;
+    },
+
+    // Types what a control types (graphics/controls.h), by its name: a
+    // direction ('up', 'down', 'left', 'right') or a pad's button ('a',
+    // 'b', 'x', 'y', 'start'). For the page's own controls and the gamepads.
+    control: function (name) {
+      _kitWebControl(stringToUTF8(name, kitWeb.typed, kitWeb.typedSize));
+      kitWeb.wakeIfQueued();
+    },
+
+    // A swipe gone (dx, dy) CSS pixels types its direction once it has gone
+    // far enough; tells whether it has.
+    swipe: function (dx, dy) {
+      var swiped = _kitWebSwipe(dx, dy) !== 0;
+      kitWeb.wakeIfQueued();
+      return swiped;
+    },
+
+    // Gamepads in the standard mapping: each button by the kit's name for
+    // it (A at the bottom, B right, X left, Y top, Start, the D-pad), each
+    // on its press; the left stick by the kit's rule of a stick.
+    PAD_BUTTONS: [[0, 'a'], [9, 'start'], [1, 'b'], [3, 'y'], [2, 'x'],
+                  [12, 'up'], [13, 'down'], [14, 'left'], [15, 'right']],
     // A timer, not animation frames, which would have the browser render a
     // frame each time (some ten times the processor time).
     PAD_POLL_MS: 16,
-    // Per gamepad index: the buttons held and the stick's direction key (0:
+    // Per gamepad index: the buttons held and where the stick pointed (0:
     // at rest) at the last poll; the pending poll's timer, 0 for none.
     pads: {},
     padTimer: 0,
-
-    stickKey: function (x, y) {
-      var ax = Math.abs(x), ay = Math.abs(y);
-      if (Math.max(ax, ay) < kitWeb.DEAD_ZONE) return 0;
-      if (ax > ay) return x > 0 ? 54 : 52;
-      return y > 0 ? 50 : 56;
-    },
 
     // While a gamepad is connected and the page is shown; with none left,
     // or hidden, it stops.
@@ -117,14 +133,14 @@ mergeInto(LibraryManager.library, {
         kitWeb.PAD_BUTTONS.forEach(function (b) {
           var down = !!pad.buttons[b[0]] && pad.buttons[b[0]].pressed;
           now.buttons[b[0]] = down;
-          if (down && !was.buttons[b[0]]) kitWeb.type(b[1]);
+          if (down && !was.buttons[b[0]]) kitWeb.control(b[1]);
         });
-        if (pad.axes.length >= 2) now.stick = kitWeb.stickKey(pad.axes[0], pad.axes[1]);
-        if (now.stick && now.stick !== was.stick) kitWeb.type(now.stick);
+        if (pad.axes.length >= 2) now.stick = _kitWebStick(was.stick, pad.axes[0], pad.axes[1]);
         seen[pad.index] = now;
       }
       kitWeb.pads = seen;
       if (Object.keys(seen).length) kitWeb.padTimer = setTimeout(kitWeb.pollPads, kitWeb.PAD_POLL_MS);
+      kitWeb.wakeIfQueued();
     },
 
     onPadConnected: function () {
@@ -194,6 +210,14 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Each key the C++ half queues. A test may set Module.kitKeys to an array
+  // that records them.
+  kitWebQueued__deps: ['$kitWeb'],
+  kitWebQueued: function (code) {
+    kitWeb.queued = true;
+    if (Module['kitKeys']) Module['kitKeys'].push(code);
+  },
+
   kitWebOpen__deps: ['$kitWeb'],
   kitWebOpen: function (pixels, width, height, caption, typed, typedSize) {
     // The picture starts opaque black like the canvas, so that the bounds of
@@ -215,7 +239,8 @@ mergeInto(LibraryManager.library, {
     kitWeb.channel.port1.onmessage = kitWeb.step;
     canvas.addEventListener('keydown', kitWeb.onKey);
     document.addEventListener('visibilitychange', kitWeb.onVisibility);
-    Module['kitType'] = kitWeb.type;
+    Module['kitControl'] = kitWeb.control;
+    Module['kitSwipe'] = kitWeb.swipe;
     // Gamepads are looked for once the game first waits, so that its first
     // picture does not wait for them; one connected before is polled too.
     setTimeout(function () {

@@ -1,14 +1,14 @@
 // The page's touch controls. On a touch screen (a coarse pointer, or from the
 // first touch on) they are shown beside the picture and never over it:
 // below it in portrait, at its sides in landscape, their room taken out of
-// the drawing area. A swipe on the picture types the way it goes ('8', '2',
-// '4', '6'), a tap on it a space; the pad types the same four directions,
-// and Y, N and Quit type 'y', 'n' and ESC, each on touch start. Every key
-// goes into the kit's own queue (Module.kitType). Without touch nothing
-// shows and the page is as before.
+// the drawing area. A swipe on the picture types the way it goes, a tap on
+// it what a gamepad's A does; the pad types the same four directions, and
+// Y, N and Quit what a gamepad's Y, X and B do, each on touch start. What
+// each of them types, and how far a swipe goes, is the kit's (its controls,
+// Module.kitControl and Module.kitSwipe). Without touch nothing shows and
+// the page is as before.
 'use strict';
 window.quorvelTouch = (function () {
-  var SWIPE_PX = 30;   // the least travel of a swipe, in CSS pixels
   var BUTTON_PX = 56;  // each button's side, at least the 48 a finger needs
   var GAP_PX = 8;
   var MARGIN_PX = 12;
@@ -17,13 +17,13 @@ window.quorvelTouch = (function () {
   var ROOM_PX = GROUP_PX + 2 * MARGIN_PX;
 
   var BUTTONS = [
-    {group: 'pad', label: '\u25b2', name: 'Up', code: 56, row: 1, column: 2},
-    {group: 'pad', label: '\u25c0', name: 'Left', code: 52, row: 2, column: 1},
-    {group: 'pad', label: '\u25b6', name: 'Right', code: 54, row: 2, column: 3},
-    {group: 'pad', label: '\u25bc', name: 'Down', code: 50, row: 3, column: 2},
-    {group: 'answers', label: 'Y', name: 'Y', code: 121, row: 1, column: 1},
-    {group: 'answers', label: 'N', name: 'N', code: 110, row: 2, column: 1},
-    {group: 'answers', label: 'Quit', name: 'Quit', code: 27, row: 3, column: 1},
+    {group: 'pad', label: '\u25b2', name: 'Up', control: 'up', row: 1, column: 2},
+    {group: 'pad', label: '\u25c0', name: 'Left', control: 'left', row: 2, column: 1},
+    {group: 'pad', label: '\u25b6', name: 'Right', control: 'right', row: 2, column: 3},
+    {group: 'pad', label: '\u25bc', name: 'Down', control: 'down', row: 3, column: 2},
+    {group: 'answers', label: 'Y', name: 'Y', control: 'y', row: 1, column: 1},
+    {group: 'answers', label: 'N', name: 'N', control: 'x', row: 2, column: 1},
+    {group: 'answers', label: 'Quit', name: 'Quit', control: 'b', row: 3, column: 1},
   ];
 
   var STYLE =
@@ -45,8 +45,13 @@ window.quorvelTouch = (function () {
   var groups = {};
   var changed = function () {};
 
-  function type(code) {
-    if (window.Module && Module.kitType) Module.kitType(code);
+  function type(control) {
+    if (window.Module && Module.kitControl) Module.kitControl(control);
+  }
+
+  // Whether a swipe gone (dx, dy) has typed its direction.
+  function swiped(dx, dy) {
+    return !!(window.Module && Module.kitSwipe && Module.kitSwipe(dx, dy));
   }
 
   function build() {
@@ -71,7 +76,7 @@ window.quorvelTouch = (function () {
       button.addEventListener('pointerdown', function (e) {
         e.preventDefault();
         button.classList.add('pressed');
-        type(b.code);
+        type(b.control);
       });
       ['pointerup', 'pointercancel', 'pointerleave'].forEach(function (name) {
         button.addEventListener(name, function () { button.classList.remove('pressed'); });
@@ -90,7 +95,7 @@ window.quorvelTouch = (function () {
     changed();
   }
 
-  // A swipe types its main direction once it has gone SWIPE_PX, one key a
+  // A swipe types its main direction once it has gone far enough, one key a
   // swipe; a touch that ends short of that is a tap.
   function watchPicture(canvas) {
     var touch = null;
@@ -101,20 +106,13 @@ window.quorvelTouch = (function () {
     });
     canvas.addEventListener('pointermove', function (e) {
       if (!touch || e.pointerId !== touch.id || touch.swiped) return;
-      var dx = e.clientX - touch.x, dy = e.clientY - touch.y;
-      if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_PX) return;
-      touch.swiped = true;
-      if (Math.abs(dx) > Math.abs(dy)) {
-        type(dx > 0 ? 54 : 52);
-      } else {
-        type(dy > 0 ? 50 : 56);
-      }
+      touch.swiped = swiped(e.clientX - touch.x, e.clientY - touch.y);
     });
     canvas.addEventListener('pointerup', function (e) {
       if (!touch || e.pointerId !== touch.id) return;
       var tapped = !touch.swiped;
       touch = null;
-      if (tapped) type(32);
+      if (tapped) type('a');
     });
     canvas.addEventListener('pointercancel', function () { touch = null; });
   }
