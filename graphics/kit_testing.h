@@ -10,8 +10,9 @@
 #include "graphics/generators.h"         // the three C libraries' rand
 #include "graphics/graphics.h"           // the eleven BGI calls
 #include "graphics/headless/headless.h"  // virtual clock, key script, PNG snapshots
-#include "graphics/key_codes.h"          // the codes of keys that type no character
+#include "graphics/key_codes.h"          // the platforms' names of the keys
 #include "graphics/keyqueue.h"           // the key queue
+#include "graphics/keystroke.h"          // what a key press types
 #include "graphics/platform.h"           // the backend interface
 #include "graphics/random.h"             // the game's rand and srand, wrapped
 #include "graphics/typed_text.h"         // typed UTF-8 text to Latin-1 keys

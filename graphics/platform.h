@@ -10,8 +10,12 @@
 //
 // A backend may call, of the shared kit:
 //   keyqueue.h    keysPush and the rest: the typed-key queue the game reads
+//   keystroke.h   keysPushKeystroke, typedBy: what a key press types, by
+//                 the kit's one rule, read into a Keystroke by the backend
+//   controls.h    what each convenience (a pad's buttons and stick, the
+//                 arrows, a swipe) types, and the rule of a stick
 //   key_codes.h, typed_text.h
-//                 what a key press and typed text queue, by the kit's rules
+//                 the page's and Windows' names of the keys; typed text
 //   canvas.h      canvas.pixels and PALETTE: the picture to show, in colour
 //                 indices, and the exact colour of each index
 //   scale.h       placePicture, copyScaled, copyScaledAll: where the picture

@@ -81,4 +81,22 @@ char32_t joinUtf16(char16_t unit, char16_t& pendingHigh) {
     return unit;
 }
 
+std::size_t utf8FromCharacter(char32_t character, char* out) {
+    std::size_t n = 0;
+    if (character != 0 && (character < 0xD800 || character > 0xDFFF) && character <= 0x10FFFF) {
+        // The lead byte carries what the continuation bytes, six bits each,
+        // leave over.
+        const int continuations = character < 0x80      ? 0
+                                  : character < 0x800   ? 1
+                                  : character < 0x10000 ? 2
+                                                        : 3;
+        constexpr unsigned char LEADS[] = {0x00, 0xC0, 0xE0, 0xF0};
+        out[n++] = static_cast<char>(LEADS[continuations] | (character >> 6 * continuations));
+        for (int i = continuations - 1; i >= 0; --i)
+            out[n++] = static_cast<char>(0x80 | ((character >> 6 * i) & 0x3F));
+    }
+    out[n] = 0;
+    return n;
+}
+
 }  // namespace kit

@@ -1,6 +1,7 @@
 // Typed text as keys: the window hands typed characters over as UTF-8 (or
-// as UTF-16 code units, one at a time, on Windows), the game reads Latin-1
-// codes. Pure code over bytes, beside the key queue.
+// as UTF-16 code units, one at a time, on Windows, joined and written as
+// UTF-8 here), the game reads Latin-1 codes. Pure code over bytes, beside
+// the key queue.
 #pragma once
 
 #include <cstddef>
@@ -25,5 +26,12 @@ std::size_t keysPushUtf8(const char* text, std::size_t length);
 // comes with its second half; 0 while a first half waits (kept in
 // `pendingHigh`, 0 for none) and for a half without its partner.
 char32_t joinUtf16(char16_t unit, char16_t& pendingHigh);
+
+// Writes the UTF-8 of a character U+0001-U+10FFFF (no surrogate) to out,
+// then a terminator, in at most UTF8_CHARACTER_BYTES; for any other code,
+// NUL among them, the terminator alone. Returns how many bytes the
+// character took.
+constexpr std::size_t UTF8_CHARACTER_BYTES = 5;
+std::size_t utf8FromCharacter(char32_t character, char* out);
 
 }  // namespace kit

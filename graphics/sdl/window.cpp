@@ -3,16 +3,17 @@
 // the player may resize (down to 320 x 240), maximise or make fullscreen
 // (F11, Alt+Enter), the canvas filling it by the kit's scaling rule
 // (scale.h), centred on black, through the window's own surface (no GPU
-// renderer). Keys come from text input plus the keys of key_codes.h; a held
-// key types once. Game controllers type keys too (gamepad.cpp). While
+// renderer). Key presses and their text are read into the kit's Keystroke,
+// whose rule (keystroke.h) says what they type. Game controllers type keys
+// too (gamepad.cpp). While
 // the window is minimised a delay stands still. The clock and the fine
 // sleeps are the system part's (system_linux.h), what only X needs is
 // x11.h's.
 #include "graphics/canvas.h"
 #include "graphics/fixed_text.h"
 #include "graphics/graphics.h"
-#include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
+#include "graphics/keystroke.h"
 #include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
@@ -22,7 +23,6 @@
 #include "graphics/sdl/system_linux.h"
 #include "graphics/sdl/video_drivers.h"
 #include "graphics/sdl/x11.h"
-#include "graphics/typed_text.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -45,20 +45,13 @@ SDL_Surface* shownOn = nullptr;
 int shownWidth = 0, shownHeight = 0;
 Placement placement;
 std::uint32_t mapped[16];
-// The latest key press. SDL sends a key's text right after its key-down
-// event, and that press decides what the text types: a held key's repeats
-// type nothing, an Alt combination (left Alt; the right Alt is AltGr, a
-// shift for more characters) types nothing, and a key at its plain or
-// shifted level whose character the game cannot read types the US one. By
+// The latest key press, kept for its text. SDL sends a key's text right
+// after its key-down event, and that press decides what the text types (a
+// held key's repeats nothing, left Alt nothing, a character beyond Latin-1
+// the US one at its position if typed at the plain or shifted level): by
 // the time the text event is read, the modifiers may have been let go.
-struct Press {
-    bool repeat = false;
-    bool leftAlt = false;
-    bool plainOrShifted = false;  // no modifier but Shift and the locks
-    bool shift = false, capsLock = false;
-    SDL_Scancode position = SDL_SCANCODE_UNKNOWN;
-};
-Press lastPress;
+Keystroke lastPress;
+static_assert(sizeof(SDL_TextInputEvent::text) <= KEY_TEXT_BYTES);
 // Whether SDL hands over X's own key events (x11.h).
 bool xKeyEvents = false;
 // The fullscreen state last asked for: the window's own flags follow the
@@ -246,59 +239,55 @@ bool unseen() {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
-void queueKeyPress(const SDL_KeyboardEvent& key) {
-    const SDL_Keycode sym = key.keysym.sym;
-    const Uint16 mod = key.keysym.mod;
-    // A press SDL calls a repeat that came after a release of its key is
-    // a press of its own, typed fast.
-    lastPress.repeat = key.repeat != 0 && !(xKeyEvents && x11PressReleased());
-    lastPress.leftAlt = (mod & KMOD_LALT) != 0;
-    lastPress.plainOrShifted = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE)) == 0;
-    lastPress.shift = (mod & KMOD_SHIFT) != 0;
-    lastPress.capsLock = (mod & KMOD_CAPS) != 0;
-    lastPress.position = key.keysym.scancode;
-    // A key held down types once: its repeats queue nothing.
-    if (lastPress.repeat) return;
-    // The window's own keys, which type nothing.
-    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-    if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
-        toggleFullscreen();
-        return;
-    }
-    NamedKey named = NamedKey::NONE;
+NamedKey namedKey(SDL_Keycode sym) {
     switch (sym) {
-    case SDLK_ESCAPE: named = NamedKey::ESCAPE; break;
+    case SDLK_ESCAPE: return NamedKey::ESCAPE;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: named = NamedKey::ENTER; break;
-    case SDLK_BACKSPACE: named = NamedKey::BACKSPACE; break;
-    case SDLK_TAB: named = NamedKey::TAB; break;
-    default: break;
-    }
-    // SDL sends no text for Ctrl with a letter.
-    const char letter = sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0;
-    const int code = pressCode(named, letter, (mod & KMOD_CTRL) != 0, lastPress.leftAlt);
-    if (code >= 0) keysPush(code);
-    // The arrows steer only when the player asked for them (--arrow-keys),
-    // and not with left Alt held.
-    if (!startOptions.arrowKeys || lastPress.leftAlt) return;
-    switch (sym) {
-    case SDLK_UP: keysPush('8'); break;
-    case SDLK_DOWN: keysPush('2'); break;
-    case SDLK_LEFT: keysPush('4'); break;
-    case SDLK_RIGHT: keysPush('6'); break;
-    default: break;
+    case SDLK_KP_ENTER: return NamedKey::ENTER;
+    case SDLK_BACKSPACE: return NamedKey::BACKSPACE;
+    case SDLK_TAB: return NamedKey::TAB;
+    case SDLK_UP: return NamedKey::UP;
+    case SDLK_DOWN: return NamedKey::DOWN;
+    case SDLK_LEFT: return NamedKey::LEFT;
+    case SDLK_RIGHT: return NamedKey::RIGHT;
+    default: return NamedKey::NONE;
     }
 }
 
-// What a key press types as text, as its Latin-1 codes. A character beyond
-// Latin-1 typed at the plain or shifted level (a Russian letter) is the
-// character of the same key on the US layout, so the key marked Y answers
-// yes on any layout; typed with AltGr it is nothing.
-void queueText(const char* text) {
-    if (lastPress.repeat || lastPress.leftAlt || !*text) return;
-    if (keysPushUtf8(text, std::strlen(text)) > 0 || !lastPress.plainOrShifted) return;
-    const char us = usCharacterAt(lastPress.position, lastPress.shift, lastPress.capsLock);
-    if (us) keysPush(static_cast<unsigned char>(us));
+void queueKeyPress(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    Keystroke press;
+    // A press SDL calls a repeat that came after a release of its key is
+    // a press of its own, typed fast.
+    press.repeat = key.repeat != 0 && !(xKeyEvents && x11PressReleased());
+    press.position = key.keysym.scancode;
+    press.shift = (mod & KMOD_SHIFT) != 0;
+    press.capsLock = (mod & KMOD_CAPS) != 0;
+    press.ctrl = (mod & KMOD_CTRL) != 0;
+    press.leftAlt = (mod & KMOD_LALT) != 0;
+    // The right Alt is AltGr, as is X's mode switch.
+    press.altGr = (mod & (KMOD_RALT | KMOD_MODE)) != 0;
+    press.super = (mod & KMOD_GUI) != 0;
+    lastPress = press;
+    // The window's own keys, which type nothing.
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (!press.repeat && (sym == SDLK_F11 || (enter && (mod & KMOD_ALT)))) {
+        toggleFullscreen();
+        return;
+    }
+    press.named = namedKey(sym);
+    // SDL sends no text for Ctrl with a letter: its control character.
+    if (press.ctrl && sym >= SDLK_a && sym <= SDLK_z)
+        press.text[0] = static_cast<char>(sym - SDLK_a + 1);
+    keysPushKeystroke(press, startOptions.arrowKeys);
+}
+
+// What a key press types as text.
+void queueText(const SDL_TextInputEvent& text) {
+    Keystroke press = lastPress;
+    std::memcpy(press.text, text.text, sizeof text.text);
+    keysPushKeystroke(press, startOptions.arrowKeys);
 }
 
 // The close box ends the program at once. SDL is not shut down first: its
@@ -319,7 +308,7 @@ void handle(const SDL_Event& e) {
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             repaintDue = true;
         break;
-    case SDL_TEXTINPUT: queueText(e.text.text); break;
+    case SDL_TEXTINPUT: queueText(e.text); break;
     case SDL_KEYDOWN: queueKeyPress(e.key); break;
     case SDL_SYSWMEVENT: x11NoteEvent(*e.syswm.msg); break;
     default: gamepadHandle(e); break;

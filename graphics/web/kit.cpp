@@ -1,22 +1,25 @@
 // The browser backend: the canvas kept as a 640 x 480 picture in an
 // ImageData that lies in the program's own memory, and shown scaled by the
 // kit's rule on the page's visible canvas in device pixels (at scale 1 the
-// picture itself is put there); keys from the page's key events, and waits
-// that hand the thread back to the browser through Asyncify.
+// picture itself is put there); keys from the page's key events, read into
+// the kit's Keystroke (keystroke.h), and from its gamepads and touch
+// controls through the kit's controls (controls.h); and waits that hand
+// the thread back to the browser through Asyncify.
 // graphics/web/kit.js is its JavaScript half.
 #include "graphics/canvas.h"
 #include "graphics/controls.h"
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
+#include "graphics/keystroke.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
-#include "graphics/typed_text.h"
 
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -25,10 +28,14 @@ namespace {
 // red, green, blue, alpha in memory order.
 std::uint32_t rgba[kit::HEIGHT][kit::WIDTH];
 std::uint32_t colours[16];
-// Where the page's handlers write the UTF-8 of a key event's key (a typed
-// character or a key's name, "Escape") or of a control's name ("up");
-// longer names are cut short, and no name the kit reads is that long.
-char typed[16];
+// Where the page's handlers write the UTF-8 of what the C++ half reads: a
+// key event's KeyboardEvent.key (a typed character or a key's name,
+// "Escape") and its KeyboardEvent.code ("KeyA"), or a control's name
+// ("up"). Longer names are cut short, and no name the kit reads is that
+// long.
+constexpr int NAME_BYTES = 16;
+char keyName[NAME_BYTES];
+char codeName[NAME_BYTES];
 // The picture as the visible canvas shows it, placed in the page's drawing
 // area by the kit's rule: scaled into `scaled` (which the page puts at the
 // placement), or at scale 1 the picture itself with nothing to copy. The
@@ -48,8 +55,8 @@ extern "C" {
 
 // In graphics/web/kit.js. Fills the picture at `pixels` opaque black and
 // sets up the page's canvases and key handler.
-void kitWebOpen(std::uint32_t* pixels, int width, int height, const char* caption, char* typed,
-                int typedSize);
+void kitWebOpen(std::uint32_t* pixels, int width, int height, const char* caption, char* keyName,
+                char* codeName, int nameBytes);
 void kitWebPresent(int left, int top, int width, int height);
 // Gives the visible canvas its size in device pixels (which makes it
 // black), the picture's pixels at `pixels`, pictureWidth x pictureHeight at
@@ -77,32 +84,36 @@ void queue(int code) {
 
 extern "C" {
 
-// The page's key handler queues here what the key whose KeyboardEvent.key
-// it wrote into `typed` types: a named key's code, or the Latin-1 code of
-// the one character it types (single says the key is one character).
-// Returns how many keys that queues (0 for a character beyond Latin-1);
-// with queue 0 it queues nothing and only says so.
-EMSCRIPTEN_KEEPALIVE int kitWebKey(int length, int single, int queue) {
-    const auto size = static_cast<std::size_t>(length);
-    const int code = kit::namedKeyCode(kit::namedKeyOfWebName(typed, size));
-    if (code >= 0) {
-        if (queue) kit::keysPush(code);
-        return 1;
-    }
-    if (!single) return 0;
-    if (queue) return static_cast<int>(kit::keysPushUtf8(typed, size));
-    unsigned char codes[sizeof typed];
-    return static_cast<int>(kit::latin1FromUtf8(typed, size, codes));
+// The page's key handler hands over here a key event: its key and code,
+// written into keyName and codeName, `single` whether the key is one
+// character, the modifiers held, whether it repeats a held key, and
+// whether the arrows steer (the page's "Arrow keys steer"). Ctrl, Alt and
+// Meta combinations, which the browser keeps, never come here (AltGr,
+// which types characters, does). Queues what the press types and returns
+// whether the game takes the key, repeats included.
+EMSCRIPTEN_KEEPALIVE int kitWebKey(int keyLength, int codeLength, int single, int shift,
+                                   int capsLock, int ctrl, int altGraph, int repeat,
+                                   int arrowsSteer) {
+    kit::Keystroke press;
+    press.named = kit::namedKeyOfWebName(keyName, static_cast<std::size_t>(keyLength));
+    if (press.named == kit::NamedKey::NONE && single)
+        std::memcpy(press.text, keyName, static_cast<std::size_t>(keyLength));
+    press.position = kit::positionOfWebCode(codeName, static_cast<std::size_t>(codeLength));
+    press.shift = shift != 0;
+    press.capsLock = capsLock != 0;
+    press.ctrl = ctrl != 0;
+    press.altGr = altGraph != 0;
+    press.repeat = repeat != 0;
+    const kit::Typed typed = kit::typedBy(press, arrowsSteer != 0);
+    for (int i = 0; i < typed.count; ++i) queue(typed.codes[i]);
+    return typed.gamesKey ? 1 : 0;
 }
 
-// ... here the code of an arrow while the arrows steer ...
-EMSCRIPTEN_KEEPALIVE void kitWebCode(int code) { kit::keysPush(code); }
-
 // ... here what a control types: a gamepad's button or a touch control,
-// by its name written into `typed` ...
+// by its name written into keyName ...
 EMSCRIPTEN_KEEPALIVE void kitWebControl(int nameLength) {
     const int code =
-        kit::controlCode(kit::controlNamed(typed, static_cast<std::size_t>(nameLength)));
+        kit::controlCode(kit::controlNamed(keyName, static_cast<std::size_t>(nameLength)));
     if (code >= 0) queue(code);
 }
 
@@ -115,23 +126,12 @@ EMSCRIPTEN_KEEPALIVE int kitWebStick(int pointed, double x, double y) {
     return static_cast<int>(now);
 }
 
-// ... here a swipe on the picture, gone (dx, dy) CSS pixels so far;
-// returns whether it has typed its direction, which ends it ...
+// ... and here a swipe on the picture, gone (dx, dy) CSS pixels so far;
+// returns whether it has typed its direction, which ends it.
 EMSCRIPTEN_KEEPALIVE int kitWebSwipe(double dx, double dy) {
     const int code = kit::controlCode(kit::directionOf(dx, dy, kit::SWIPE_CSS_PX));
     if (code < 0) return 0;
     queue(code);
-    return 1;
-}
-
-// ... and here, for a character beyond Latin-1 typed without AltGr, the US
-// layout's character of the key whose KeyboardEvent.code it wrote into
-// `typed`; returns how many keys that queues, as kitWebKey does.
-EMSCRIPTEN_KEEPALIVE int kitWebUsKey(int length, int shift, int capsLock, int queue) {
-    const int position = kit::positionOfWebCode(typed, static_cast<std::size_t>(length));
-    const char us = kit::usCharacterAt(position, shift != 0, capsLock != 0);
-    if (!us) return 0;
-    if (queue) kit::keysPush(static_cast<unsigned char>(us));
     return 1;
 }
 
@@ -183,7 +183,7 @@ void platformOpen() {
     for (int i = 0; i < 16; ++i) {
         colours[i] = PALETTE[i].r | PALETTE[i].g << 8 | PALETTE[i].b << 16 | 0xFF000000u;
     }
-    kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, typed, sizeof typed);
+    kitWebOpen(&rgba[0][0], WIDTH, HEIGHT, BGI_WINDOW_CAPTION, keyName, codeName, NAME_BYTES);
 }
 
 // The rectangles are copied one by one into the picture, shown on it

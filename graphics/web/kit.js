@@ -1,14 +1,14 @@
 // The JavaScript half of the browser backend (graphics/web/kit.cpp): the
 // 640 x 480 picture canvas (Module.picture, not shown) and the visible one
 // (Module.canvas) in device pixels, each with an ImageData over the
-// program's memory; the translation of key events into the kit's key codes,
-// gamepads and the touch controls handed to the C++ half, whose kit says
-// what they type; and the sleeps through which getch and delay give the browser
-// its thread back. Nothing runs between the game's waits: a game waiting
-// for a key has no timer and no loop, only a key listener and the page's
-// resize listener, and a gamepad's poll every PAD_POLL_MS while one is
-// connected and the page is shown. While the page is hidden a delay stands
-// still, as in a minimised window.
+// program's memory; key events, gamepads and the touch controls handed to
+// the C++ half, whose kit says what they type; and the sleeps through
+// which getch and delay give the browser its thread back. Nothing runs
+// between the game's waits: a game waiting for a key has no timer and no
+// loop, only a key listener and the page's resize listener, and a
+// gamepad's poll every PAD_POLL_MS while one is connected and the page is
+// shown. While the page is hidden a delay stands still, as in a minimised
+// window.
 mergeInto(LibraryManager.library, {
   $kitWeb: {
     // The picture's and the visible canvas's contexts, and where their
@@ -37,50 +37,33 @@ mergeInto(LibraryManager.library, {
     CLAMP_MS: 4,
     channel: null,
 
-    // Where the program reads the UTF-8 of a key event's key or of a
-    // control's name.
-    typed: 0,
-    typedSize: 0,
+    // Where the program reads the UTF-8 of a key event's key and code, or
+    // of a control's name, and how many bytes each holds.
+    keyName: 0,
+    codeName: 0,
+    nameBytes: 0,
     // Whether the C++ half has queued a key since the last look.
     queued: false,
 
-    // Queues what a key event types (nothing when queue is false) and tells
-    // whether the game takes it. A character a key types queues its Latin-1
-    // code (1-255) as typed, Shift and Caps Lock included; one beyond
-    // Latin-1 typed without AltGr (a Russian letter) queues the character of
-    // the same key on the US layout, so the key marked Y answers yes. ESC,
-    // Enter, Backspace and Tab queue their codes (graphics/key_codes.h).
-    // Other named keys (arrows, function keys, the keypad without NumLock,
-    // modifiers alone) queue nothing, and neither do Ctrl, Alt and Meta
-    // combinations, which belong to the browser; AltGr, which types
-    // characters, is no such combination. The arrows type '8', '2', '4'
-    // and '6' while the page sets Module.arrowKeys (its "Arrow keys steer").
-    queueKey: function (e, queue) {
+    // Hands a key event to the kit and tells whether the game takes it; the
+    // kit queues what it types (graphics/keystroke.h: a character as typed,
+    // one beyond Latin-1 as the US key at its place, ESC, Enter, Backspace
+    // and Tab, the arrows while Module.arrowKeys is set, the page's "Arrow
+    // keys steer"; a held key's repeats nothing). Ctrl, Alt and Meta
+    // combinations belong to the browser and a composition to its input
+    // method: they are nothing to the game. AltGr, which types characters,
+    // is no such combination.
+    queueKey: function (e) {
       if (e.isComposing) return false;
       var altGraph = e.getModifierState && e.getModifierState('AltGraph');
       if (!altGraph && (e.ctrlKey || e.altKey || e.metaKey)) return false;
-      var arrow = {'ArrowUp': 56, 'ArrowDown': 50, 'ArrowLeft': 52, 'ArrowRight': 54}[e.key];
-      if (arrow) {
-        if (!Module['arrowKeys']) return false;
-        if (queue) kitWeb.type(arrow);
-        return true;
-      }
       var key = e.key || '';
-      var single = Array.from(key).length === 1;
-      var length = stringToUTF8(key, kitWeb.typed, kitWeb.typedSize);
-      if (_kitWebKey(length, single ? 1 : 0, queue ? 1 : 0) > 0) return true;
-      if (!single || altGraph) return false;
+      var keyLength = stringToUTF8(key, kitWeb.keyName, kitWeb.nameBytes);
+      var codeLength = stringToUTF8(e.code || '', kitWeb.codeName, kitWeb.nameBytes);
       var caps = e.getModifierState && e.getModifierState('CapsLock');
-      length = stringToUTF8(e.code || '', kitWeb.typed, kitWeb.typedSize);
-      return _kitWebUsKey(length, e.shiftKey ? 1 : 0, caps ? 1 : 0, queue ? 1 : 0) > 0;
-    },
-
-    // Queues an arrow's code while the arrows steer, and ends a wait for a
-    // key.
-    type: function (code) {
-      _kitWebCode(code);
-      if (Module['kitKeys']) Module['kitKeys'].push(code);
-      if (kitWeb.untilKey) kitWeb.finish();
+      return _kitWebKey(keyLength, codeLength, Array.from(key).length === 1 ? 1 : 0,
+                        e.shiftKey ? 1 : 0, caps ? 1 : 0, e.ctrlKey ? 1 : 0, altGraph ? 1 : 0,
+                        e.repeat ? 1 : 0, Module['arrowKeys'] ? 1 : 0) !== 0;
     },
 
     // Ends a wait for a key once a handler has queued one.
@@ -93,7 +76,7 @@ mergeInto(LibraryManager.library, {
     // direction ('up', 'down', 'left', 'right') or a pad's button ('a',
     // 'b', 'x', 'y', 'start'). For the page's own controls and the gamepads.
     control: function (name) {
-      _kitWebControl(stringToUTF8(name, kitWeb.typed, kitWeb.typedSize));
+      _kitWebControl(stringToUTF8(name, kitWeb.keyName, kitWeb.nameBytes));
       kitWeb.wakeIfQueued();
     },
 
@@ -149,12 +132,10 @@ mergeInto(LibraryManager.library, {
 
     // A key the game takes is the game's alone: the page neither scrolls on
     // the space bar nor moves the focus on Tab. Keys it does not take keep
-    // their meaning for the browser (Ctrl+R, F5, F11, F12...). A key held
-    // down types once: the keyboard's repeats queue nothing.
+    // their meaning for the browser (Ctrl+R, F5, F11, F12...).
     onKey: function (e) {
-      if (!kitWeb.queueKey(e, !e.repeat)) return;
-      e.preventDefault();
-      if (kitWeb.untilKey && !e.repeat) kitWeb.finish();
+      if (kitWeb.queueKey(e)) e.preventDefault();
+      kitWeb.wakeIfQueued();
     },
 
     // An ImageData over the pixels, made anew when the program's memory
@@ -219,15 +200,16 @@ mergeInto(LibraryManager.library, {
   },
 
   kitWebOpen__deps: ['$kitWeb'],
-  kitWebOpen: function (pixels, width, height, caption, typed, typedSize) {
+  kitWebOpen: function (pixels, width, height, caption, keyName, codeName, nameBytes) {
     // The picture starts opaque black like the canvas, so that the bounds of
     // any changed rectangles can be put on the page as they are (filled
     // here: the browser's fill is many times quicker than the program's
     // first loop).
     HEAPU32.fill(0xFF000000, pixels >> 2, (pixels >> 2) + width * height);
     document.title = UTF8ToString(caption);
-    kitWeb.typed = typed;
-    kitWeb.typedSize = typedSize;
+    kitWeb.keyName = keyName;
+    kitWeb.codeName = codeName;
+    kitWeb.nameBytes = nameBytes;
     var picture = Module['picture'];
     picture.width = width;
     picture.height = height;

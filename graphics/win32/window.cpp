@@ -4,8 +4,9 @@
 // the work area, that the player may resize, maximise or make fullscreen
 // (F11, Alt+Enter: borderless over the window's monitor). The canvas is
 // shown through a 32-bit DIB section at the scale the kit's placement gives,
-// centred on black. Keys come from WM_CHAR by the kit's key rules (and the
-// arrows from WM_KEYDOWN with --arrow-keys); the waits block in
+// centred on black. Keys come from WM_CHAR (and the arrows from
+// WM_KEYDOWN), read into the kit's Keystroke, whose rule (keystroke.h) says
+// what they type; the waits block in
 // MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
 // Closing the window ends the program with status 0 at once. While the
 // window is minimised a delay stands still. Under the tests' switch
@@ -14,6 +15,7 @@
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
+#include "graphics/keystroke.h"
 #include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/scale.h"
@@ -121,45 +123,47 @@ Placement placementFor(int width, int height) {
     return placePicture(width, height, startOptions.integerScale);
 }
 
-// The key a typed character queues, or -1 for none, by the kit's rule
-// (key_codes.h); `flags` is the message's lParam, whose bits 16-23 hold the
-// key's scan code and bit 24 whether it is an extended key. The modifiers
-// are those held as the message was sent.
-int keyFromChar(char32_t character, LPARAM flags) {
+bool keyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+// A typed character as a key press. `flags` is the message's lParam: bits
+// 16-23 hold the key's scan code, which gives its named role and its place,
+// bit 24 whether it is an extended key, bit 30 whether it was down already
+// (a repeat). The modifiers are those held as the message was sent.
+Keystroke characterKeystroke(char32_t character, LPARAM flags) {
     const unsigned scan = static_cast<unsigned>(flags >> 16) & 0xFFu;
     const bool extended = (flags >> 24 & 1) != 0;
-    const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
-    CharacterKey key;
-    key.named = namedKeyOfWindowsScanCode(scan, extended);
-    key.position = positionOfWindowsScanCode(scan, extended);
-    key.ctrl = down(VK_CONTROL);
-    key.alt = down(VK_MENU);
-    key.leftAlt = down(VK_LMENU);
-    key.shift = down(VK_SHIFT);
-    key.capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    return typedCharacterCode(character, key);
+    Keystroke press;
+    utf8FromCharacter(character, press.text);
+    press.named = namedKeyOfWindowsScanCode(scan, extended);
+    press.position = positionOfWindowsScanCode(scan, extended);
+    press.shift = keyDown(VK_SHIFT);
+    press.capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+    press.ctrl = keyDown(VK_CONTROL);
+    // Windows sends left-Alt combinations as WM_SYSCHAR, which types
+    // nothing; a character that comes with Alt held is AltGr's (which
+    // Windows sends as Ctrl with Alt), but a control character typed with
+    // the left Alt held still counts as an Alt combination.
+    const bool control = character < 32 || character == 127;
+    press.leftAlt = control && keyDown(VK_LMENU);
+    press.altGr = !control && keyDown(VK_MENU);
+    press.repeat = (flags & KEY_WAS_DOWN) != 0;
+    return press;
 }
 
-// With --arrow-keys the arrow keys steer as the digits do: '8', '2', '4'
-// and '6', as they go down (never for a repeat), not with left Alt held
-// (which Ctrl makes a WM_KEYDOWN). They are the extended keys: the keypad's
-// arrows without NumLock send the same virtual keys without the extended
-// bit, and type nothing, as on Linux. -1 for any other key.
-int arrowKey(WPARAM virtualKey, LPARAM flags) {
-    if (!startOptions.arrowKeys || !(flags >> 24 & 1) || (GetKeyState(VK_LMENU) & 0x8000))
-        return -1;
+// The arrow keys as key presses, as they go down (with left Alt held, which
+// Ctrl makes a WM_KEYDOWN, an Alt combination). They are the extended keys:
+// the keypad's arrows without NumLock send the same virtual keys without
+// the extended bit and type nothing, as on Linux. NONE for any other key.
+NamedKey arrowKey(WPARAM virtualKey, LPARAM flags) {
+    if (!(flags >> 24 & 1)) return NamedKey::NONE;
     switch (virtualKey) {
-    case VK_UP: return '8';
-    case VK_DOWN: return '2';
-    case VK_LEFT: return '4';
-    case VK_RIGHT: return '6';
-    default: return -1;
+    case VK_UP: return NamedKey::UP;
+    case VK_DOWN: return NamedKey::DOWN;
+    case VK_LEFT: return NamedKey::LEFT;
+    case VK_RIGHT: return NamedKey::RIGHT;
+    default: return NamedKey::NONE;
     }
 }
-
-// Whether a WM_CHAR types: a key held down types its character once, so a
-// repeat (the previous-state bit set) types nothing.
-bool charTypes(LPARAM flags) { return (flags & KEY_WAS_DOWN) == 0; }
 
 void releasePicture() {
     if (!picture) return;
@@ -237,10 +241,8 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         // A character beyond the 16-bit units comes as two messages.
         static char16_t firstHalf = 0;
         const char32_t character = joinUtf16(static_cast<char16_t>(wParam), firstHalf);
-        if (character && charTypes(lParam)) {
-            const int key = keyFromChar(character, lParam);
-            if (key > 0) keysPush(key);
-        }
+        if (character)
+            keysPushKeystroke(characterKeystroke(character, lParam), startOptions.arrowKeys);
         return 0;
     }
     case WM_SYSCHAR:  // left-Alt combinations type nothing (and do not beep)
@@ -248,7 +250,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
         if (lParam & KEY_WAS_DOWN) break;
         if (wParam == VK_F11) toggleFullscreen();
-        if (const int arrow = arrowKey(wParam, lParam); arrow > 0) keysPush(arrow);
+        if (const NamedKey arrow = arrowKey(wParam, lParam); arrow != NamedKey::NONE) {
+            Keystroke press;
+            press.named = arrow;
+            press.leftAlt = keyDown(VK_LMENU);
+            keysPushKeystroke(press, startOptions.arrowKeys);
+        }
         break;
     case WM_SYSKEYDOWN:
         if (wParam == VK_RETURN) {

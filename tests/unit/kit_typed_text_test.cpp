@@ -1,7 +1,8 @@
 // Typed text to keys: every Latin-1 character queues its code, characters
 // beyond Latin-1 queue nothing, and broken UTF-8 queues nothing for its
 // broken part. Every case is decoded from a heap block exactly its length,
-// so AddressSanitizer reports any read past the end.
+// so AddressSanitizer reports any read past the end. And characters written
+// as UTF-8, as the Windows window hands them to the kit.
 #include "graphics/kit_testing.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,10 @@
 
 namespace {
 
-std::string utf8(unsigned cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | cp >> 6);
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | cp >> 12);
-        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | cp >> 18);
-        s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-        s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
+std::string utf8(char32_t cp) {
+    char out[kit::UTF8_CHARACTER_BYTES];
+    kit::utf8FromCharacter(cp, out);
+    return out;
 }
 
 // The keys that text queues, checked against what latin1FromUtf8 writes
@@ -161,6 +148,49 @@ TEST(KitTypedText, Utf16UnitsJoinIntoCharacters) {
         EXPECT_EQ(pending,
                   c.units.back() >= 0xD800 && c.units.back() <= 0xDBFF ? c.units.back() : 0)
             << c.what;
+    }
+}
+
+// Each length of UTF-8 at its ends, and the codes that are no character.
+// The output is a heap block exactly UTF8_CHARACTER_BYTES long, so
+// AddressSanitizer reports a byte written past it.
+TEST(KitTypedText, CharactersAreWrittenAsUtf8) {
+    const struct {
+        char32_t character;
+        const char* bytes;
+    } cases[] = {
+        {0x01, "\x01"},
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0xE9, "\xC3\xA9"},
+        {0x44B, "\xD1\x8B"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0xD7FF, "\xED\x9F\xBF"},
+        {0xE000, "\xEE\x80\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        // No character: NUL, the surrogates, beyond Unicode.
+        {0, ""},
+        {0xD800, ""},
+        {0xDBFF, ""},
+        {0xDC00, ""},
+        {0xDFFF, ""},
+        {0x110000, ""},
+        {0xFFFFFFFF, ""},
+    };
+    for (const auto& c : cases) {
+        auto out = std::make_unique<char[]>(kit::UTF8_CHARACTER_BYTES);
+        std::memset(out.get(), 'x', kit::UTF8_CHARACTER_BYTES);
+        const std::size_t n = kit::utf8FromCharacter(c.character, out.get());
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << unsigned{c.character});
+        ASSERT_LT(n, kit::UTF8_CHARACTER_BYTES);
+        EXPECT_EQ(std::string(out.get(), n), c.bytes);
+        EXPECT_EQ(out[n], '\0') << "no terminator";
     }
 }
 
