@@ -2,11 +2,14 @@
 // The window is presented at most once per service call, and only when a
 // pixel changed since the last present: at once by getch and delay, by kbhit
 // once the change has waited a frame.
+// A test's present observer (present_observer.h) sees each present after
+// the backend.
 #include "graphics/graphics.h"
 
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
+#include "graphics/present_observer.h"
 
 #include <cstdint>
 
@@ -16,15 +19,19 @@ namespace {
 constexpr std::int64_t FRAME_US = 16000;
 // When kbhit first found the change now pending; -1 when none is.
 std::int64_t pendingSinceUs = -1;
+kit::PresentObserver presentObserver = nullptr;
 
 void presentIfChanged() {
     pendingSinceUs = -1;
     if (kit::canvas.dirty.empty()) return;
     const kit::DirtyRegion changed = kit::takeDirty();
     kit::platformPresent(changed.rects, changed.count);
+    if (presentObserver) presentObserver(changed.rects, changed.count);
 }
 
 }  // namespace
+
+void kit::observePresents(PresentObserver observer) { presentObserver = observer; }
 
 void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     // The window opens black like the canvas, so nothing is presented until

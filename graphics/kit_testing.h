@@ -14,5 +14,6 @@
 #include "graphics/keyqueue.h"           // the key queue
 #include "graphics/keystroke.h"          // what a key press types
 #include "graphics/platform.h"           // the backend interface
+#include "graphics/present_observer.h"   // a look at every present
 #include "graphics/random.h"             // the game's rand and srand, wrapped
 #include "graphics/typed_text.h"         // typed UTF-8 text to Latin-1 keys

@@ -44,9 +44,8 @@ void platformOpen();
 // the window shows black, as the canvas is after initgraph; a backend's
 // first present, and its first after the drawing area changed, shows the
 // whole picture.
-// Headless: counts the call (headlessPresentCount), keeps the rectangles
-// (headlessLastPresent) and calls the test's present hook
-// (headlessOnPresent).
+// Headless: counts the call (headlessPresentCount) and keeps the rectangles
+// (headlessLastPresent).
 void platformPresent(const Rect* changed, int count);
 
 // Services what is pending and returns without waiting (kbhit).

@@ -5,6 +5,7 @@
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
+#include "graphics/present_observer.h"
 
 #include <algorithm>
 #include <deque>
@@ -21,8 +22,6 @@ int presents = 0;
 DirtyRegion lastPresent;
 HeadlessWaitHook waitHook = nullptr;
 void* waitContext = nullptr;
-HeadlessPresentHook presentHook = nullptr;
-void* presentContext = nullptr;
 std::int64_t capUs = INT64_MAX;
 std::int64_t capDelays = INT64_MAX;
 std::int64_t delays = 0;
@@ -53,7 +52,6 @@ void platformPresent(const Rect* changed, int count) {
     lastPresent = {};
     for (int i = 0; i < count && i < DIRTY_RECTS; ++i) lastPresent.rects[i] = changed[i];
     lastPresent.count = std::min(count, DIRTY_RECTS);
-    if (presentHook) presentHook(presentContext);
 }
 
 void platformPoll() {
@@ -97,8 +95,7 @@ void headlessReset() {
     lastPresent = {};
     waitHook = nullptr;
     waitContext = nullptr;
-    presentHook = nullptr;
-    presentContext = nullptr;
+    observePresents(nullptr);
     capUs = INT64_MAX;
     capDelays = INT64_MAX;
     delays = 0;
@@ -127,11 +124,6 @@ const DirtyRegion& headlessLastPresent() { return lastPresent; }
 void headlessOnWait(HeadlessWaitHook hook, void* context) {
     waitHook = hook;
     waitContext = context;
-}
-
-void headlessOnPresent(HeadlessPresentHook hook, void* context) {
-    presentHook = hook;
-    presentContext = context;
 }
 
 void headlessCapRun(std::int64_t maxMs, std::int64_t maxDelays) {

@@ -1,6 +1,7 @@
 // Test controls of the headless backend: a virtual clock that delay advances
-// instead of sleeping, keys fed by a script, and hooks that see its waits
-// and presents.
+// instead of sleeping, keys fed by a script, and a hook that sees its waits
+// (its presents are seen through the kit's observer, present_observer.h,
+// which headlessReset removes).
 #pragma once
 
 #include "graphics/canvas.h"
@@ -17,7 +18,8 @@ struct KeyScriptEmpty : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Forgets everything: canvas as before initgraph, keys, script, clock, counts.
+// Forgets everything: canvas as before initgraph, keys, script, clock,
+// counts, hooks and the present observer.
 void headlessReset();
 
 // Keys handed out one at a time whenever getch finds the queue empty and no
@@ -56,11 +58,6 @@ using HeadlessWaitHook = void (*)(HeadlessWait wait, void* context);
 // Calls hook at the start of every wait, before the clock moves or any key
 // arrives; nullptr for none. headlessReset removes it.
 void headlessOnWait(HeadlessWaitHook hook, void* context);
-
-// Calls hook after every present, while the canvas is as presented; nullptr
-// for none. headlessReset removes it.
-using HeadlessPresentHook = void (*)(void* context);
-void headlessOnPresent(HeadlessPresentHook hook, void* context);
 
 // Thrown by a wait that would take the run past its cap.
 struct RunCapReached : std::runtime_error {

@@ -1,6 +1,6 @@
 // The headless backend: the virtual clock, keys at given times or on a wait,
-// the empty-script failure, presents only when something changed, and the
-// hooks that see its waits and presents.
+// the empty-script failure, presents only when something changed, the hook
+// that sees its waits and the kit's observer of its presents.
 #include "graphics/keyqueue.h"
 #include "support/headless_fixture.h"
 
@@ -185,12 +185,23 @@ TEST_F(KitHeadless, WaitHookSeesEveryWaitAndTheCapEndsTheRun) {
     EXPECT_THROW(getch(), kit::RunCapReached) << "nor jump past it to a key";
 }
 
-// The present hook runs after every present, with the canvas as it was
-// shown, and no longer once the kit is reset.
-TEST_F(KitHeadless, PresentHookSeesEveryPresentWithTheCanvasAsShown) {
+// The kit's present observer runs after every present, with the canvas as
+// it was shown and the rectangles the backend was given, and no longer once
+// the kit is reset.
+TEST_F(KitHeadless, PresentObserverSeesEveryPresentWithTheCanvasAsShown) {
     static std::vector<int> shown;  // the colour at (5, 5) at each present
     shown.clear();
-    kit::headlessOnPresent([](void*) { shown.push_back(pixel(5, 5)); }, nullptr);
+    kit::observePresents([](const kit::Rect* changed, int count) {
+        const kit::DirtyRegion& given = kit::headlessLastPresent();
+        EXPECT_EQ(count, given.count);
+        for (int i = 0; i < count && i < given.count; ++i) {
+            EXPECT_EQ(changed[i].left, given.rects[i].left);
+            EXPECT_EQ(changed[i].top, given.rects[i].top);
+            EXPECT_EQ(changed[i].right, given.rects[i].right);
+            EXPECT_EQ(changed[i].bottom, given.rects[i].bottom);
+        }
+        shown.push_back(pixel(5, 5));
+    });
     const int before = kit::headlessPresentCount();
     fillBox(RED, 0, 0, 10, 10);
     delay(10);
@@ -209,7 +220,7 @@ TEST_F(KitHeadless, PresentHookSeesEveryPresentWithTheCanvasAsShown) {
     fillBox(YELLOW, 0, 0, 10, 10);
     delay(0);
     EXPECT_EQ(kit::headlessPresentCount(), 1);
-    EXPECT_EQ(shown.size(), 3u) << "headlessReset removes the hook";
+    EXPECT_EQ(shown.size(), 3u) << "headlessReset removes the observer";
 }
 
 }  // namespace

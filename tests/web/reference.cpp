@@ -59,7 +59,7 @@ void writeCanvas(const std::string& name) {
     std::exit(0);
 }
 
-void onPresent(void*) {
+void onPresent(const kit::Rect*, int) {
     presentedSinceWait = true;
     std::fprintf(presents, "%08x\n", kit::canvasHash());
     if (kit::headlessPresentCount() - 1 == pictureAt)
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     kit::headlessKeysOnWait(keys);
-    kit::headlessOnPresent(onPresent, nullptr);
+    kit::observePresents(onPresent);
     kit::headlessOnWait(onWait, nullptr);
     std::srand(static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10)));
     static GameState state;
