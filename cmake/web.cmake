@@ -1,6 +1,6 @@
 # The browser build's programs beside the game's page: the browser tests'
-# reference run, the check of its C library's rand and the pace benchmark's
-# page.
+# reference run, the check of its C library's rand, the kit's probe and the
+# pace benchmark's page.
 
 # The browser tests' reference: the same game on the headless kit, run by
 # Node.js with the page's C library (tests/web/reference.cpp).
@@ -22,3 +22,12 @@ add_executable(bench_web_pace EXCLUDE_FROM_ALL bench/web/pace.cpp)
 target_link_libraries(bench_web_pace PRIVATE bgi_testing)
 target_include_directories(bench_web_pace PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 quorvel_page(bench_web_pace ${CMAKE_BINARY_DIR}/bench-pace)
+
+# The kit's probe on a page of its own (tests/conformance/probe.h), which
+# the browser tests' driver of the conformance table opens
+# (tests/web/conformance_test.mjs).
+add_executable(kit_probe EXCLUDE_FROM_ALL tests/conformance/probe_main.cpp
+                                          tests/conformance/probe.cpp
+                                          tests/conformance/probe_picture.cpp)
+target_link_libraries(kit_probe PRIVATE bgi_testing)
+quorvel_page(kit_probe ${CMAKE_BINARY_DIR}/probe)

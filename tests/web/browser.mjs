@@ -7,6 +7,8 @@
 // Set by CTest (tests/web/CMakeLists.txt):
 //   QUORVEL_WEB_DIR       the browser build: index.html, quorvel.js, .wasm
 //   QUORVEL_REFERENCE_JS  the reference runner (tests/web/reference.cpp)
+//   QUORVEL_PROBE_DIR     the kit's probe on a page of its own, and
+//   QUORVEL_CONFORMANCE_ROWS  the conformance table (conformance_test.mjs)
 //   QUORVEL_NODE_MODULES  where npm put puppeteer-core
 //   QUORVEL_CHROMIUM      the browser (default: chromium on PATH)
 //   QUORVEL_FIREFOX       Firefox for firefox_test.mjs (default: firefox-esr)
@@ -19,7 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
 
-const env = (name) => {
+export const env = (name) => {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set: run the browser tests through CTest`);
   return value;

@@ -1,7 +1,7 @@
 // Keys in the browser, typed as real key events: keys that type nothing the
 // game reads answer nothing and keep their meaning for the browser; the
 // keys the game takes, a Latin-1 letter among them, do nothing else on the
-// page; a held key types once, and a Russian letter types the US layout's
+// page, a held key's repeats too; a Russian letter types the US layout's
 // character of its key; the arrows steer once the page's setting is on,
 // which it remembers.
 import assert from 'node:assert/strict';
@@ -92,22 +92,20 @@ async function sendKeys(page, events) {
   await cdp.detach();
 }
 
-test('a held key types once; a letter beyond Latin-1 types its US key', async () => {
+test('a held key\'s repeats stay in the game; a letter beyond Latin-1 types its US key', async () => {
   const {page, errors} = await openPage(browser, server.url, {time: TIME});
   await waitForPresents(page, TITLE.presents);
   await recordKeys(page);
 
   // 'x' held down: its key-down, then ten of the keyboard's repeats. The
-  // first answers the title; a repeat taken as a key would start the game.
+  // first answers the title; the repeats type nothing (the conformance
+  // table's held_key row), but they are the game's key all the same: kept
+  // from the browser.
   const x = {key: 'x', code: 'KeyX', text: 'x', windowsVirtualKeyCode: 88};
   await sendKeys(page, [{type: 'keyDown', ...x},
                         ...Array(10).fill({type: 'keyDown', ...x, autoRepeat: true}),
                         {type: 'keyUp', key: 'x', code: 'KeyX'}]);
   await waitForPresents(page, START.presents, 10000);
-  await sleep(500);
-  assert.equal(await presentCount(page), START.presents, 'a repeat of the held key started play');
-  await assertCanvas(page, START.picture, 'the start prompt after a held key');
-  // The repeats are the game's key all the same: kept from the browser.
   assert.deepEqual(await recordedKeys(page), Array(11).fill(['x', true]));
 
   // A Russian letter on the key marked S, which the game could not read,

@@ -1,14 +1,12 @@
-// The window kit in a real X session on a private Xvfb: the window itself,
-// its picture against the canvas in the exact colours, typed keys through
-// XTEST, held keys, keys of other layouts, closing the window, and the
-// one-line failure without a display; under a window manager, the window
-// resized, fullscreen and back (in a burst too), its icon and characters
-// typed with AltGr.
+// The SDL window in a real X session on a private Xvfb, beyond what the
+// conformance table asks of every backend (tests/conformance/rows.txt): the
+// window itself, its repaint when uncovered, typed keys through XTEST, keys
+// of other layouts, a game controller, and the one-line failure without a
+// display; under a window manager, the window resized, fullscreen and back
+// (in a burst too), its icon and characters typed with AltGr.
+#include "kit_window.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
-#include "support/picture_diff.h"
-#include "support/x_session.h"
-#include "test_picture.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,37 +24,12 @@
 
 namespace {
 
-using xsession::Millis;
-using Clock = std::chrono::steady_clock;
+using namespace kitwindow;
 
 // All the cases are one process under CTest's TIMEOUT of 300 s
 // (tests/window/CMakeLists.txt); it ends itself first.
 [[maybe_unused]] const bool deadlineArmed =
     (xsession::endProcessAfter(std::chrono::seconds(270)), true);
-
-const char* const PROBE = QUORVEL_WINDOW_PROBE;
-// The names the probe hands the kit (kit_window_probe.cpp).
-const char* const CAPTION = "KIT WINDOW PROBE";
-const char* const FAILURE_PREFIX = "kit_window_probe: cannot open the game window: ";
-
-// One X server for the whole run, started on first use.
-xsession::XvfbSession& xserver() {
-    static std::unique_ptr<xsession::XvfbSession> session = [] {
-        return std::make_unique<xsession::XvfbSession>();
-    }();
-    return *session;
-}
-
-// A second server with a window manager, on a full HD screen, for what only
-// a window manager does: resize, fullscreen, minimise, decorations.
-xsession::XvfbSession& managedServer() {
-    static std::unique_ptr<xsession::XvfbSession> session = [] {
-        auto s = std::make_unique<xsession::XvfbSession>(1920, 1080);
-        s->startWindowManager();
-        return s;
-    }();
-    return *session;
-}
 
 // A laptop's 1366 x 768 screen with a window manager, where fullscreen is
 // a fractional scale.
@@ -67,11 +40,6 @@ xsession::XvfbSession& laptopServer() {
         return s;
     }();
     return *session;
-}
-
-// The canvas as the window must show it, through the colour table.
-xsession::RgbImage expectedWindow() {
-    return xsession::fromColourNumbers(&kit::canvas.pixels[0][0], kit::WIDTH, kit::HEIGHT);
 }
 
 // The picture in a drawing area of the given size: every pixel an n x n
@@ -94,176 +62,6 @@ xsession::RgbImage scaledWindow(const xsession::RgbImage& picture, int width, in
     return image;
 }
 
-// Where the picture lies in the drawing area at a fractional scale.
-struct Fit {
-    int left, top, width, height;
-};
-
-// How a capture of the whole drawing area differs from the picture at the
-// fit: black outside it; inside, each pixel's footprint on the picture
-// (640 / width by 480 / height of a picture pixel) decides. Where every
-// picture pixel it covers has one colour, the pixel has exactly that colour
-// (so a cell's centre shows its own, and an edge between two colours blends
-// over the one pixel that straddles it at most); elsewhere each channel is
-// the mix of the colours it covers, each by the share it covers, to within
-// two levels.
-int fitDifferences(const xsession::RgbImage& got, const xsession::RgbImage& picture, const Fit& fit,
-                   std::string* first) {
-    int wrong = 0;
-    const double sx = static_cast<double>(picture.width) / fit.width;
-    const double sy = static_cast<double>(picture.height) / fit.height;
-    for (int y = 0; y < got.height; ++y) {
-        for (int x = 0; x < got.width; ++x) {
-            const std::uint8_t* p = got.at(x, y);
-            double mix[3] = {0, 0, 0};
-            bool uniform = true;
-            const std::uint8_t* one = nullptr;
-            if (x >= fit.left && x < fit.left + fit.width && y >= fit.top &&
-                y < fit.top + fit.height) {
-                const double x0 = (x - fit.left) * sx, y0 = (y - fit.top) * sy;
-                for (int py = static_cast<int>(y0); py < y0 + sy && py < picture.height; ++py) {
-                    const double h = std::min<double>(py + 1, y0 + sy) - std::max<double>(py, y0);
-                    for (int px = static_cast<int>(x0); px < x0 + sx && px < picture.width; ++px) {
-                        const double w =
-                            std::min<double>(px + 1, x0 + sx) - std::max<double>(px, x0);
-                        if (w * h < 1e-9) continue;
-                        const std::uint8_t* c = picture.at(px, py);
-                        if (!one) one = c;
-                        uniform = uniform && std::memcmp(one, c, 3) == 0;
-                        for (int k = 0; k < 3; ++k) mix[k] += w * h / (sx * sy) * c[k];
-                    }
-                }
-            }
-            bool right = true;
-            for (int k = 0; k < 3; ++k)
-                right = right &&
-                        (uniform ? p[k] == (one ? one[k] : 0) : std::abs(p[k] - mix[k]) <= 2.0);
-            if (!right && wrong++ == 0 && first)
-                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
-    }
-    return wrong;
-}
-
-xsession::RgbImage headlessPicture(bool withChange) {
-    kit::headlessReset();
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
-    drawTestPicture();
-    if (withChange) drawTestChange();
-    return expectedWindow();
-}
-
-struct Typing {
-    const char* what;
-    std::vector<std::string> keys;  // xdotool key names
-    std::vector<int> codes;         // what getch must return for them
-};
-
-class KitWindow : public ::testing::Test {
-protected:
-    // Starts the probe and waits for its window; the test fails when either
-    // does not come.
-    void launch(const std::string& mode = "", const std::vector<std::string>& options = {},
-                const std::string& steps = "") {
-        std::vector<std::string> argv{PROBE};
-        argv.insert(argv.end(), options.begin(), options.end());
-        xsession::Environment env = server().environment();
-        if (!mode.empty()) env.set("KIT_WINDOW_PROBE_WAIT", mode);
-        if (!steps.empty()) env.set("KIT_WINDOW_PROBE_STEPS", steps);
-        probe = std::make_unique<xsession::ChildProcess>(argv, env);
-        auto ready = probe->readLine(Millis(20000));
-        ASSERT_EQ(ready.value_or("(nothing)"), "ready") << probe->stderrText();
-        auto found = server().findWindow(CAPTION, Millis(10000));
-        ASSERT_TRUE(found) << "no single window captioned " << CAPTION;
-        window = *found;
-    }
-
-    // Sets the server's keyboard layout for this test; TearDown sets the US
-    // layout back.
-    void useLayout(const std::string& layout) {
-        server().setKeyboardLayout(layout);
-        layoutSet = true;
-    }
-
-    void TearDown() override {
-        if (probe) probe->signal(SIGKILL);
-        probe.reset();
-        if (layoutSet) server().setKeyboardLayout("us");
-        layoutSet = false;
-        // The next test looks for exactly one window again.
-        auto deadline = Clock::now() + Millis(15000);
-        while (!server().findWindows(CAPTION, Millis(0)).empty() && Clock::now() < deadline)
-            std::this_thread::sleep_for(Millis(20));
-    }
-
-    // The server this fixture's tests run on.
-    virtual xsession::XvfbSession& server() { return xserver(); }
-
-    // Captures the window until it shows `want` or the time is up.
-    ::testing::AssertionResult showsPicture(const xsession::RgbImage& want,
-                                            const std::string& name) {
-        return showsBy([&](const xsession::RgbImage& got,
-                           std::string* first) { return xsession::differences(got, want, first); },
-                       want, name);
-    }
-
-    // ... or the picture at a fractional fit, in a drawing area of the
-    // given size.
-    ::testing::AssertionResult showsFitted(const xsession::RgbImage& picture, int width, int height,
-                                           const Fit& fit, const std::string& name) {
-        return showsBy(
-            [&](const xsession::RgbImage& got, std::string* first) {
-                if (got.width != width || got.height != height) {
-                    *first = "a capture of " + std::to_string(got.width) + "x" +
-                             std::to_string(got.height);
-                    return width * height;
-                }
-                return fitDifferences(got, picture, fit, first);
-            },
-            picture, name);
-    }
-
-    template <typename Count>
-    ::testing::AssertionResult showsBy(const Count& wrongIn, const xsession::RgbImage& want,
-                                       const std::string& name) {
-        std::string first;
-        int wrong = 0;
-        xsession::RgbImage got;
-        auto deadline = Clock::now() + Millis(15000);
-        do {
-            got = server().capture(window);
-            wrong = wrongIn(got, &first);
-            if (wrong == 0) return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(Millis(50));
-        } while (Clock::now() < deadline);
-        xsession::keepPicture(got, name + ".window");
-        xsession::keepPicture(want, name + ".canvas");
-        return ::testing::AssertionFailure()
-               << wrong << " pixels differ from the canvas; first " << first;
-    }
-
-    // Key codes the probe prints until `last` arrives or the time is up.
-    std::vector<int> codesUntil(int last, Millis timeout = Millis(10000)) {
-        std::vector<int> codes;
-        auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            auto line =
-                probe->readLine(std::chrono::duration_cast<Millis>(deadline - Clock::now()));
-            if (!line) break;
-            codes.push_back(std::atoi(line->c_str()));
-            if (codes.back() == last) break;
-        }
-        return codes;
-    }
-
-    void expectTypings(const std::vector<Typing>& table);
-
-    std::unique_ptr<xsession::ChildProcess> probe;
-    xsession::Window window = 0;
-    bool layoutSet = false;
-};
-
 TEST_F(KitWindow, OpensOneResizableWindowWithTheProgramsCaptionAtTheTopLeft) {
     launch();
     EXPECT_EQ(xserver().findWindows(CAPTION, Millis(0)).size(), 1u);
@@ -280,21 +78,13 @@ TEST_F(KitWindow, OpensOneResizableWindowWithTheProgramsCaptionAtTheTopLeft) {
     EXPECT_TRUE(info.acceptsDelete);
 }
 
-TEST_F(KitWindow, ShowsTheCanvasPixelForPixelInTheColourTable) {
+// Uncovered again, the window repaints itself from the canvas.
+TEST_F(KitWindow, RepaintsTheCanvasWhenUncovered) {
     const xsession::RgbImage picture = headlessPicture(false);
-    const xsession::RgbImage changed = headlessPicture(true);
     launch();
     EXPECT_TRUE(showsPicture(picture, "first"));
-
-    // Uncovered again, the window repaints itself from the canvas.
     xserver().unmapAndMap(window);
     EXPECT_TRUE(showsPicture(picture, "exposed"));
-
-    // What the program draws after a key shows at its next getch.
-    xserver().focus(window);
-    xserver().typeKeys({"exclam"});
-    EXPECT_EQ(codesUntil('!'), std::vector<int>{'!'});
-    EXPECT_TRUE(showsPicture(changed, "changed"));
 }
 
 const Typing TYPINGS[] = {
@@ -320,19 +110,6 @@ const Typing TYPINGS[] = {
     {"beyond Latin-1", {"EuroSign"}, {}},
 };
 
-// Types each group of the table and checks what the program read. Each
-// group ends with a 'z', so that what it queued is known in full.
-void KitWindow::expectTypings(const std::vector<Typing>& table) {
-    for (const Typing& t : table) {
-        std::vector<std::string> keys = t.keys;
-        keys.push_back("z");
-        server().typeKeys(keys);
-        std::vector<int> expected = t.codes;
-        expected.push_back('z');
-        EXPECT_EQ(codesUntil('z'), expected) << t.what;
-    }
-}
-
 TEST_F(KitWindow, TypedKeysQueueTheirCharacterCodesAndOtherKeysNothing) {
     launch();
     xserver().focus(window);
@@ -354,30 +131,8 @@ TEST_F(KitWindow, WithArrowKeysTheArrowsTypeTheDigitsThatSteer) {
     expectTypings(std::vector<Typing>(std::begin(ARROW_TYPINGS), std::end(ARROW_TYPINGS)));
 }
 
-// The keyboard's auto-repeat of a held key queues nothing, in getch and in
-// delay alike; the same key pressed again and again, however fast, queues
-// every press.
-TEST_F(KitWindow, AHeldKeyTypesItsCharacterOnce) {
-    for (const char* mode : {"", "delay"}) {
-        SCOPED_TRACE(*mode ? mode : "getch");
-        launch(mode);
-        xserver().focus(window);
-        xserver().keyDown("x");
-        std::this_thread::sleep_for(Millis(1500));
-        xserver().keyUp("x");
-        xserver().keyDown("BackSpace");
-        std::this_thread::sleep_for(Millis(1500));
-        xserver().keyUp("BackSpace");
-        xserver().typeKeys({"z"});
-        EXPECT_EQ(codesUntil('z'), (std::vector<int>{'x', 8, 'z'}));
-        xserver().typeKeys({"x", "x", "x", "x", "z"}, 0);
-        EXPECT_EQ(codesUntil('z'), (std::vector<int>{'x', 'x', 'x', 'x', 'z'}));
-        TearDown();
-    }
-}
-
 TEST_F(KitWindow, KeysTypedDuringDelaysStayQueuedInOrder) {
-    launch("delay");
+    launch("poll");
     xserver().focus(window);
     xserver().typeKeys({"8", "comma", "q", "Escape", "space", "z"}, 5);
     EXPECT_EQ(codesUntil('z'), (std::vector<int>{'8', ',', 'q', 27, ' ', 'z'}));
@@ -440,7 +195,7 @@ const PadStep PAD_STEPS[] = {
 TEST_F(KitWindow, GameControllerButtonsAndStickTypeTheirKeys) {
     std::string steps;
     for (const PadStep& s : PAD_STEPS) steps += std::string(s.step) + " ";
-    launch("gamepad", {}, steps);
+    launch("gamepad " + steps);
     for (const PadStep& s : PAD_STEPS) {
         std::string want = std::string(s.step) + ":";
         for (int c : s.codes) want += " " + std::to_string(c);
@@ -449,59 +204,6 @@ TEST_F(KitWindow, GameControllerButtonsAndStickTypeTheirKeys) {
     }
     EXPECT_EQ(probe->readLine(Millis(10000)).value_or("(nothing)"), "done");
 }
-
-class KitWindowClose : public KitWindow, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(KitWindowClose, EndsTheProgramWithStatusZero) {
-    launch(GetParam());
-    // Let the program settle into its wait first.
-    std::this_thread::sleep_for(Millis(200));
-    const auto sent = Clock::now();
-    xserver().requestClose(window);
-    auto status = probe->wait(Millis(30000));
-    ASSERT_TRUE(status) << "still running thirty seconds after the close request";
-    auto took = std::chrono::duration_cast<Millis>(Clock::now() - sent);
-    EXPECT_TRUE(status->exited) << "signal " << status->signal;
-    EXPECT_EQ(status->code, 0) << probe->stderrText();
-    EXPECT_EQ(probe->stderrText(), "");
-    RecordProperty("close_ms", static_cast<int>(took.count()));
-}
-
-INSTANTIATE_TEST_SUITE_P(Waits, KitWindowClose, ::testing::Values("", "delay"),
-                         [](const auto& info) {
-                             return std::string(*info.param ? "InDelay" : "InGetch");
-                         });
-
-// Under a window manager, on a 1920 x 1080 screen.
-class KitWindowManaged : public KitWindow {
-protected:
-    xsession::XvfbSession& server() override { return managedServer(); }
-
-    // Waits until the window, its frame and title bar included, has its
-    // top-left at (x, y) and a drawing area of the given size.
-    ::testing::AssertionResult hasGeometry(int x, int y, int width, int height) {
-        xsession::WindowInfo info;
-        auto deadline = Clock::now() + Millis(15000);
-        do {
-            info = server().info(window);
-            if (info.x - info.frameLeft == x && info.y - info.frameTop == y &&
-                info.width == width && info.height == height)
-                return ::testing::AssertionSuccess();
-            std::this_thread::sleep_for(Millis(20));
-        } while (Clock::now() < deadline);
-        return ::testing::AssertionFailure()
-               << "drawing area " << info.width << "x" << info.height << " at (" << info.x << ", "
-               << info.y << ") in a frame adding " << info.frameLeft << ", " << info.frameTop
-               << ", not " << width << "x" << height << " in a window at (" << x << ", " << y
-               << ")";
-    }
-
-    bool fullscreenState() {
-        for (const std::string& atom : server().netWmState(window))
-            if (atom == "_NET_WM_STATE_FULLSCREEN") return true;
-        return false;
-    }
-};
 
 TEST_F(KitWindowManaged, TheDefaultWindowIsTheCanvasAtTheTopLeftWithTheGamesIcon) {
     const xsession::RgbImage picture = headlessPicture(false);
@@ -794,6 +496,7 @@ std::string deadDisplay() {
 TEST_P(KitWindowNoDisplay, PrintsOneClearLineAndExitsWithStatusOne) {
     xsession::Environment env = xsession::Environment::inherited();
     env.unset("DISPLAY").unset("WAYLAND_DISPLAY").unset("SDL_VIDEODRIVER");
+    env.set("LSAN_OPTIONS", QUORVEL_PROBE_LSAN_OPTIONS);
     for (const auto& [name, value] : GetParam().set) {
         if (value.empty())
             env.unset(name);

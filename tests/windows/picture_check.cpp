@@ -4,8 +4,13 @@
 // canvas drawn by the kit's placement and copy for the capture's size, on
 // black, at whole-number scales only with --integer-scale (the program's
 // option of that name). Rows of the canvas from ROWS down are not compared.
+// With --hash it prints instead the hash of the canvas the capture shows at
+// a whole-number placement, as the kit's canvasHash names a canvas (%08x;
+// 255 for a colour outside the palette).
 //   picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]
-// Exits 0 on a match, 1 on a difference (said on stdout), 2 on bad input.
+//   picture_check --hash CAPTURE.ppm
+// Exits 0 on a match (or a hash printed), 1 on a difference (said on
+// stdout), 2 on bad input.
 #include "graphics/canvas.h"
 #include "graphics/scale.h"
 
@@ -31,9 +36,58 @@ bool headerNumber(std::FILE* f, int& value) {
     return value > 0 && value < 100000;  // the one blank after the maxval is eaten
 }
 
+// Reads a binary PPM of 8 bits a channel; false, having said why, when it
+// cannot.
+bool readPpm(const char* path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
+    std::FILE* ppm = std::fopen(path, "rb");
+    int maxval = 0;
+    if (!ppm || std::fgetc(ppm) != 'P' || std::fgetc(ppm) != '6' || !headerNumber(ppm, width) ||
+        !headerNumber(ppm, height) || !headerNumber(ppm, maxval) || maxval != 255) {
+        std::fprintf(stderr, "picture_check: %s is no 8-bit binary PPM\n", path);
+        if (ppm) std::fclose(ppm);
+        return false;
+    }
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    const bool whole = std::fread(rgb.data(), rgb.size(), 1, ppm) == 1;
+    std::fclose(ppm);
+    if (!whole) std::fprintf(stderr, "picture_check: %s is cut short\n", path);
+    return whole;
+}
+
+// The hash of the canvas a capture shows at the kit's placement for its
+// size, which must be a whole number: one pixel of each block.
+int printHash(const char* path) {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> got;
+    if (!readPpm(path, width, height, got)) return 2;
+    const kit::Placement at = kit::placePicture(width, height, false);
+    if (!at.whole()) {
+        std::fprintf(stderr, "picture_check: a %d x %d capture shows no whole-number scale\n",
+                     width, height);
+        return 2;
+    }
+    std::uint32_t h = 2166136261u;
+    for (int y = 0; y < kit::HEIGHT; ++y) {
+        for (int x = 0; x < kit::WIDTH; ++x) {
+            const std::uint8_t* p = &got[(static_cast<std::size_t>(at.top + y * at.num) * width +
+                                          at.left + x * at.num) *
+                                         3];
+            std::uint8_t number = 255;
+            for (int c = 0; c < 16; ++c)
+                if (kit::PALETTE[c].r == p[0] && kit::PALETTE[c].g == p[1] &&
+                    kit::PALETTE[c].b == p[2])
+                    number = static_cast<std::uint8_t>(c);
+            h = (h ^ number) * 16777619u;
+        }
+    }
+    std::printf("%08x\n", static_cast<unsigned>(h));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--hash") == 0) return printHash(argv[2]);
     const bool wholeOnly = argc > 1 && std::strcmp(argv[1], "--integer-scale") == 0;
     if (wholeOnly) {
         --argc;
@@ -41,23 +95,14 @@ int main(int argc, char** argv) {
     }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
-                     "usage: picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]\n");
+                     "usage: picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]\n"
+                     "       picture_check --hash CAPTURE.ppm\n");
         return 2;
     }
     const int rows = argc == 4 ? std::atoi(argv[3]) : kit::HEIGHT;
-    std::FILE* ppm = std::fopen(argv[1], "rb");
-    int width = 0, height = 0, maxval = 0;
-    if (!ppm || std::fgetc(ppm) != 'P' || std::fgetc(ppm) != '6' || !headerNumber(ppm, width) ||
-        !headerNumber(ppm, height) || !headerNumber(ppm, maxval) || maxval != 255) {
-        std::fprintf(stderr, "picture_check: %s is no 8-bit binary PPM\n", argv[1]);
-        return 2;
-    }
-    std::vector<std::uint8_t> got(static_cast<std::size_t>(width) * height * 3);
-    if (std::fread(got.data(), got.size(), 1, ppm) != 1) {
-        std::fprintf(stderr, "picture_check: %s is cut short\n", argv[1]);
-        return 2;
-    }
-    std::fclose(ppm);
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> got;
+    if (!readPpm(argv[1], width, height, got)) return 2;
     std::FILE* raw = std::fopen(argv[2], "rb");
     if (!raw || std::fread(kit::canvas.pixels, sizeof kit::canvas.pixels, 1, raw) != 1) {
         std::fprintf(stderr, "picture_check: cannot read the canvas %s\n", argv[2]);

@@ -1,6 +1,7 @@
 # What the tests of the real Windows program share, sourced by them: a
 # private X server with openbox, the program started under Wine, its
-# window found, captured and closed, all of it ended when the test ends.
+# window found, captured and closed, the keys the probe reads, all of it
+# ended when the test ends.
 # The test's environment names the pieces (tests/windows/CMakeLists.txt):
 #   WINE_RUN, WINE_PREFIX  the Wine wrapper and the build's prefix, for
 #                          console programs
@@ -122,4 +123,17 @@ close_and_expect_zero() {
   done
   [[ -f status.txt ]] || fail "the program did not end within $1 s of the close request"
   [[ $(cat status.txt) == 0 ]] || fail "the program ended with status $(cat status.txt)"
+}
+
+# Waits up to $STEP_S seconds for the probe to say LAST, the key typed
+# after all the others, then fails unless the keys it read (game.out, one
+# code a line after "ready"; the C library writes CR LF) are $expected.
+expect_keys_read() {
+  local last=$1 got i
+  for ((i = 0; i < STEP_S * 10; i++)); do
+    tr -d '\r' <game.out | grep -qx "$last" && break
+    sleep 0.1
+  done
+  got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
+  [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Wine on a private X server with openbox, one case
-# a run:
+# a run, for what the conformance table (conformance_test.sh) does not ask
+# of every backend:
 #   geometry    the drawing area is 640 x 480 just below the frame's top at
 #               the screen's top-left, and shows the title as the headless
 #               reference draws it
@@ -12,11 +13,12 @@
 #               under QUORVEL_PRESENT_LOG), and at each wait for a key the
 #               window showing that canvas pixel for pixel; the program
 #               ends with 0
-#   key_codes   the kit's probe (KEY_PROBE) reads each key as on Linux:
+#   key_codes   the kit's probe (KIT_PROBE_EXE) reads each key as on Linux:
 #               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
 #               for the arrows, function keys, the keypad without NumLock,
-#               left-Alt combinations; a held key once
-#   arrow_keys  with --arrow-keys the arrows type the steering digits
+#               left-Alt combinations
+#   arrow_keys  with --arrow-keys the arrows type the steering digits, a
+#               held arrow once
 #   layout_ru, layout_de
 #               keys of other X layouts: on a Russian keyboard (us,ru, the
 #               Russian group on) each Russian letter, typed without a
@@ -25,16 +27,11 @@
 #               read as typed, AltGr's too
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
-#   minimise    a delay stands still while the window is minimised: the
-#               pause probe's (PAUSE_PROBE) delay of 3 s, minimised for 4 s
-#               of it, lasts at least 5 s
 #   icon        the window's 32 x 32 icon (as Wine hands it to the window
 #               manager) is the icon art's 32-pixel rendering (ICON32),
 #               pixel for pixel
 #   dpi         at 144 DPI (150 %) the drawing area is 960 x 720 device
 #               pixels, the picture sharp at the kit's placement for it
-#   close       the close request ends the program with status 0 promptly,
-#               at the title's getch and while the game runs its delays
 #   no_window   with no display the program exits 1 with one line on stderr
 #   options     --help and --version print on stdout and exit 0, an unknown
 #               option or a stray argument one line and the usage on stderr
@@ -52,7 +49,6 @@ case_name=$1
 # first window of a fresh Wine prefix.
 START_S=60
 STEP_S=10
-CLOSE_S=5
 
 # Waits up to a step for the drawing area to be WANT ("w h" or "w h x y",
 # as client_geometry gives them), and fails with WHAT and what it is.
@@ -66,18 +62,6 @@ await_geometry() {
   fail "$what: the drawing area is $got, not $want"
 }
 
-# Waits up to a step for the probe to print LAST, the key typed after all
-# the others, then fails unless the keys it read (game.out, one code a
-# line; the C library writes CR LF) are $expected.
-expect_keys_read() {
-  local last=$1 got i
-  for ((i = 0; i < STEP_S * 10; i++)); do
-    tr -d '\r' <game.out | grep -qx "$last" && break
-    sleep 0.1
-  done
-  got=$(tr -d '\r' <game.out | grep -v ready | tr '\n' ' ' | sed 's/ $//')
-  [[ $got == "$expected" ]] || fail "keys read: '$got', expected '$expected'"
-}
 
 # The program's record of its presents (QUORVEL_PRESENT_LOG) against the
 # reference's in game-ref: fails unless the program has made exactly $1
@@ -202,8 +186,8 @@ case $case_name in
       "ctrl+bracketleft|" "ctrl+backslash|" "ctrl+6|" "5|53"
     )
     start_x
-    start_game "$KEY_PROBE"
-    find_window $START_S "KIT WINDOW PROBE"
+    start_game "$KIT_PROBE_EXE"
+    find_window $START_S "KIT PROBE"
     xdotool windowfocus --sync "$window"
     expected=""
     for entry in "${table[@]}"; do
@@ -213,12 +197,6 @@ case $case_name in
       xdotool key --window "$window" "$key"
       expected+="${codes:+$codes }"
     done
-    # A key held for a second, with the X server's auto-repeat, reads once.
-    xset r on
-    xdotool keydown --window "$window" b
-    sleep 1
-    xdotool keyup --window "$window" b
-    expected+="98 "
     # The last key says all the others have been read.
     xdotool key --window "$window" z
     expected+="122"
@@ -228,8 +206,8 @@ case $case_name in
     # With --arrow-keys the arrows type the steering digits, once while held;
     # the keypad's arrows without NumLock and left-Alt arrows nothing.
     start_x
-    start_game "$KEY_PROBE" --arrow-keys
-    find_window $START_S "KIT WINDOW PROBE"
+    start_game "$KIT_PROBE_EXE" --arrow-keys
+    find_window $START_S "KIT PROBE"
     xdotool windowfocus --sync "$window"
     xdotool key --window "$window" Up Down Left Right KP_Up KP_Left alt+Up ctrl+alt+Left a
     xset r on
@@ -271,8 +249,8 @@ case $case_name in
     esac
     start_x
     setxkbmap "${layout[@]}" || fail "setxkbmap ${layout[*]} failed"
-    start_game "$KEY_PROBE"
-    find_window $START_S "KIT WINDOW PROBE"
+    start_game "$KIT_PROBE_EXE"
+    find_window $START_S "KIT PROBE"
     xdotool windowactivate --sync "$window"
     xdotool windowfocus --sync "$window"
     # Through the X server's test extension (no --window): Caps Lock locks
@@ -309,26 +287,6 @@ case $case_name in
     await_geometry "1300 1000" "the resized drawing area"
     expect_picture "$TITLE" $STEP_S
     ;;
-  minimise)
-    start_x
-    start_game "$PAUSE_PROBE" 3000
-    find_window $START_S "PAUSE PROBE"
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      grep -q ready game.out && break
-      sleep 0.1
-    done
-    xdotool windowminimize --sync "$window"
-    sleep 4
-    [[ ! -f status.txt ]] || fail "the delay ended while the window was minimised"
-    xdotool windowactivate --sync "$window"
-    for ((i = 0; i < STEP_S * 10; i++)); do
-      [[ -f status.txt ]] && break
-      sleep 0.1
-    done
-    [[ $(cat status.txt 2>/dev/null) == 0 ]] || fail "the probe did not end well after the restore"
-    took=$(tr -d '\r' <game.out | tail -n1)
-    ((took >= 5000 && took <= 60000)) || fail "the 3 s delay took $took ms around 4 s minimised"
-    ;;
   icon)
     start_x
     start_game "$QUORVEL_EXE"
@@ -355,24 +313,6 @@ case $case_name in
     expect_picture "$TITLE" $STEP_S
     read -r w h x y < <(client_geometry)
     [[ "$w x $h" == "960 x 720" ]] || fail "the drawing area at 144 DPI is $w x $h"
-    ;;
-  close)
-    start_x
-    start_game "$QUORVEL_EXE"
-    find_window $START_S
-    expect_picture "$TITLE" $STEP_S
-    close_and_expect_zero $CLOSE_S
-    # Again, with the game running: two keys past the title and the
-    # instructions, the serpent moving on its delays.
-    start_game "$QUORVEL_EXE"
-    find_window $START_S
-    expect_picture "$TITLE" $STEP_S
-    xdotool key --window "$window" space
-    expect_picture "$INSTRUCTIONS" $STEP_S 80
-    xdotool key --window "$window" space
-    sleep 1
-    [[ ! -f status.txt ]] || fail "the game ended by itself with status $(cat status.txt)"
-    close_and_expect_zero $CLOSE_S
     ;;
   no_window)
     unset DISPLAY WAYLAND_DISPLAY

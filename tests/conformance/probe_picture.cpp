@@ -1,6 +1,6 @@
-// The window tests' picture: colour strips, a star of lines, crash crosses,
-// bars and lines cut by all four edges, and text in several colours.
-#include "test_picture.h"
+// The probe's picture: colour strips, a star of lines, crash crosses, bars
+// and lines cut by all four edges, and text in several colours.
+#include "probe_picture.h"
 
 #include "graphics/graphics.h"
 
@@ -59,11 +59,19 @@ void drawTestPicture() {
     outtextxy(600, 260, "Clipped text");
 }
 
-// Its changed region starts on an odd column and is an odd number of
-// pixels wide, which the window's two-pixels-at-a-time copy must get right
-// at both ends.
+// Three changed rectangles apart from each other, so that a backend that
+// shows only some of a present's rectangles is seen. The first starts on
+// an odd column and is an odd number of pixels wide, which the window's
+// two-pixels-at-a-time copy must get right at both ends.
 void drawTestChange() {
     box(MAGENTA, 251, 250, 350, 290);
     setcolor(WHITE);
     outtextxy(261, 260, "150");
+    box(LIGHTGREEN, 501, 121, 538, 140);
+    box(WHITE, 33, 411, 36, 444);
+}
+
+void drawTestTick(int n) {
+    const int place = n % 61, colour = 1 + n % 15;
+    box(colour, 20 + place * 10, 466, 28 + place * 10, 474);
 }
