@@ -9,8 +9,7 @@
 // what they type; the waits block in
 // MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
 // Closing the window ends the program with status 0 at once. While the
-// window is minimised a delay stands still. Under the tests' switch
-// QUORVEL_PRESENT_LOG each present is recorded (below).
+// window is minimised a delay stands still.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
 #include "graphics/key_codes.h"
@@ -29,7 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -62,15 +60,6 @@ bool fullscreen = false;
 WINDOWPLACEMENT windowedPlacement{};
 HANDLE timer = nullptr;
 
-// The tests' record of the presents, under QUORVEL_PRESENT_LOG=FOLDER: each
-// present of the canvas leaves its colour numbers in FOLDER/present-N.raw
-// (N from 0) and then its hash (canvasHash) as a line of
-// FOLDER/presents.txt, for the tests to compare with the headless
-// reference's. Unset, a present writes nothing.
-std::string presentFolder;
-std::FILE* presentLog = nullptr;
-int presentsLogged = 0;
-
 [[noreturn]] void failOpen(const std::string& reason) {
     showMessage(std::string(BGI_PROGRAM_NAME) + ": cannot open the game window: " + reason + "\n",
                 true);
@@ -95,26 +84,6 @@ std::string lastError() {
 [[noreturn]] void closeRequested() {
     std::fflush(nullptr);
     ExitProcess(0);
-}
-
-void openPresentLog() {
-    const char* folder = std::getenv("QUORVEL_PRESENT_LOG");
-    if (!folder || !*folder) return;
-    presentFolder = folder;
-    presentLog = std::fopen((presentFolder + "/presents.txt").c_str(), "wb");
-    if (!presentLog) failOpen("cannot write " + presentFolder + "/presents.txt");
-}
-
-void logPresent() {
-    const std::string name =
-        presentFolder + "/present-" + std::to_string(presentsLogged++) + ".raw";
-    std::FILE* f = std::fopen(name.c_str(), "wb");
-    if (f) {
-        std::fwrite(canvas.pixels, sizeof canvas.pixels, 1, f);
-        std::fclose(f);
-    }
-    std::fprintf(presentLog, "%08x\n", static_cast<unsigned>(canvasHash()));
-    std::fflush(presentLog);
 }
 
 // Where the picture goes in a drawing area of the given size: the kit's one
@@ -380,7 +349,6 @@ void platformOpen() {
         mapped[i] = static_cast<std::uint32_t>(PALETTE[i].r) << 16 |
                     static_cast<std::uint32_t>(PALETTE[i].g) << 8 | PALETTE[i].b;
     makeTimer();
-    openPresentLog();
     // The picture's DC comes first: the window's first WM_SIZE fills it.
     pictureDc = CreateCompatibleDC(nullptr);
     if (!pictureDc) failOpen("cannot create a drawing context: " + lastError());
@@ -433,7 +401,6 @@ void platformOpen() {
 // Each changed rectangle is copied into the picture, then each is put on
 // the window through one device context.
 void platformPresent(const Rect* changed, int count) {
-    if (presentLog) logPresent();
     if (!picture || count <= 0) return;
     GdiFlush();  // GDI may still be reading the bits
     const PixelBuffer to{reinterpret_cast<std::uint8_t*>(pictureBits), pictureWidth, pictureHeight,

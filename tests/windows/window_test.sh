@@ -9,10 +9,10 @@
 #   whole_game  a whole game through typed keys against the headless
 #               reference (REFERENCE) of the second the game was seeded with,
 #               which the second picture tells: every present the same
-#               canvas as the reference's, one for one (the program's record
-#               under QUORVEL_PRESENT_LOG), and at each wait for a key the
-#               window showing that canvas pixel for pixel; the program
-#               ends with 0
+#               canvas as the reference's, one for one (the record of the
+#               test-only build LOGGED_EXE under QUORVEL_PRESENT_LOG,
+#               present_log.cpp), and at each wait for a key the window
+#               showing that canvas pixel for pixel; the program ends with 0
 #   key_codes   the kit's probe (KIT_PROBE_EXE) reads each key as on Linux:
 #               Latin-1, ESC, Enter, Backspace, Tab, Ctrl+letter; nothing
 #               for the arrows, function keys, the keypad without NumLock,
@@ -41,7 +41,7 @@
 #               picture at a whole-number scale where the fit is a fraction
 #               (1000 x 750: 1, not 1.5625)
 #   TITLE (wait-0.raw) and INSTRUCTIONS (wait-1.raw) are the reference's
-#   canvases; QUORVEL_EXE the program.
+#   canvases; QUORVEL_EXE the program as shipped.
 source "$(dirname "$0")/session.sh"
 case_name=$1
 
@@ -63,7 +63,7 @@ await_geometry() {
 }
 
 
-# The program's record of its presents (QUORVEL_PRESENT_LOG) against the
+# The test-only build's record of its presents (QUORVEL_PRESENT_LOG) against the
 # reference's in game-ref: fails unless the program has made exactly $1
 # presents within a step and they are the reference's first $1, naming the
 # first that differs and leaving its two pictures (colour numbers, 640 x
@@ -123,7 +123,7 @@ case $case_name in
     start_x
     mkdir presents
     seeded_from=$(date +%s)
-    QUORVEL_PRESENT_LOG=presents start_game "$QUORVEL_EXE"
+    QUORVEL_PRESENT_LOG=presents start_game "$LOGGED_EXE"
     seeded_by=$(($(date +%s) + 1))
     find_window $START_S
     expect_picture "$TITLE" $STEP_S
