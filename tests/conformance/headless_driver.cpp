@@ -4,7 +4,9 @@
 // from the canvas.
 #include "graphics/kit_testing.h"
 #include "probe.h"
+#include "probe_lines.h"
 #include "rows.h"
+#include "support/picture_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,38 +32,31 @@ std::uint8_t shown[kit::HEIGHT][kit::WIDTH];
 // What the copy got wrong at each present: empty when it equalled the canvas.
 std::vector<std::string> presentFaults;
 
-std::uint32_t hashOf(const std::uint8_t (&pixels)[kit::HEIGHT][kit::WIDTH]) {
-    std::uint32_t h = 2166136261u;
+std::string hashOf(const std::uint8_t (&pixels)[kit::HEIGHT][kit::WIDTH]) {
+    PictureHash hash;
     for (const auto& row : pixels)
-        for (const std::uint8_t p : row) h = (h ^ p) * 16777619u;
-    return h;
+        for (const std::uint8_t p : row) hash.add(p);
+    return hash.hex();
 }
 
-// "present HASH l,t,r,b ...": copies the rectangles, then compares.
-void copyPresent(const std::string& line) {
-    std::istringstream words(line.substr(std::strlen("present ")));
-    std::string hash, rect;
-    words >> hash;
-    while (words >> rect) {
-        kit::Rect r;
-        char c1 = 0, c2 = 0, c3 = 0;
-        std::istringstream(rect) >> r.left >> c1 >> r.top >> c2 >> r.right >> c3 >> r.bottom;
+// Copies the rectangles of a present, then compares.
+void copyPresent(const PresentLine& present) {
+    for (const kit::Rect& r : present.rects)
         for (int y = r.top; y < r.bottom; ++y)
             std::memcpy(&shown[y][r.left], &kit::canvas.pixels[y][r.left],
                         static_cast<std::size_t>(r.right - r.left));
-    }
     std::string fault;
     if (std::memcmp(shown, kit::canvas.pixels, sizeof shown) != 0)
         fault = "the presented rectangles leave pixels of the canvas unshown";
-    char shownHash[16];
-    std::snprintf(shownHash, sizeof shownHash, "%08x", static_cast<unsigned>(hashOf(shown)));
-    if (hash != shownHash) fault += " (said hash " + hash + ", shown " + shownHash + ")";
+    const std::string shownHash = hashOf(shown);
+    if (present.hash != shownHash)
+        fault += " (said hash " + present.hash + ", shown " + shownHash + ")";
     presentFaults.push_back(fault);
 }
 
 void record(const std::string& line) {
     said.push_back({line, kit::headlessNowMs()});
-    if (line.rfind("present ", 0) == 0) copyPresent(line);
+    if (const auto present = presentLine(line)) copyPresent(*present);
 }
 
 // Runs the probe as `what` asks until the kit ends the run.
@@ -86,21 +80,6 @@ std::vector<std::string> linesStarting(const std::string& start) {
     return lines;
 }
 
-// The area of the rectangles of a "present" line.
-long presentArea(const std::string& line) {
-    std::istringstream words(line);
-    std::string word, hash, rect;
-    words >> word >> hash;
-    long area = 0;
-    while (words >> rect) {
-        int l = 0, t = 0, r = 0, b = 0;
-        char c = 0;
-        std::istringstream(rect) >> l >> c >> t >> c >> r >> c >> b;
-        area += static_cast<long>(r - l) * (b - t);
-    }
-    return area;
-}
-
 void presentRow(const ConformanceRow&) {
     kit::headlessKeysOnWait("!");
     runProbeToTheEnd("presents");
@@ -110,7 +89,7 @@ void presentRow(const ConformanceRow&) {
     for (std::size_t i = 0; i < presentFaults.size(); ++i)
         EXPECT_EQ(presentFaults[i], "") << "present " << i;
     EXPECT_NE(presents[0].substr(0, 16), presents[1].substr(0, 16)) << "the change changed nothing";
-    EXPECT_LT(presentArea(presents[1]), static_cast<long>(kit::WIDTH) * kit::HEIGHT)
+    EXPECT_LT(presentLine(presents[1])->area(), static_cast<long>(kit::WIDTH) * kit::HEIGHT)
         << "the change was presented as the whole canvas: " << presents[1];
 }
 
@@ -120,14 +99,11 @@ void delayRow(const ConformanceRow& row) {
     runProbeToTheEnd("ticks " + std::to_string(ms));
     const std::vector<std::string> ticks = linesStarting("tick ");
     ASSERT_EQ(ticks.size(), static_cast<std::size_t>(calls));
-    for (const std::string& tick : ticks) {
-        std::istringstream words(tick);
-        std::string word;
-        int n = 0;
-        long long at = 0, us = 0;
-        words >> word >> n >> at >> us;
-        EXPECT_GE(us, ms * 1000LL) << tick;
-        EXPECT_LE(us, row.number("ceiling_ms") * 1000LL) << tick;
+    for (const std::string& line : ticks) {
+        const auto tick = tickLine(line);
+        ASSERT_TRUE(tick) << line;
+        EXPECT_GE(tick->us, ms * 1000LL) << line;
+        EXPECT_LE(tick->us, row.number("ceiling_ms") * 1000LL) << line;
     }
 }
 

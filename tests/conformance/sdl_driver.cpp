@@ -3,8 +3,9 @@
 // and captured with xwd (tests/window/kit_window.h).
 #include "graphics/kit_testing.h"
 #include "kit_window.h"
+#include "probe_lines.h"
 #include "rows.h"
-#include "support/colour_table.h"
+#include "support/picture_hash.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,9 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,27 +31,17 @@ using namespace kitwindow;
 // table), as the kit's canvasHash names the canvas: at a scale of 1 the two
 // are equal when the window shows the canvas pixel for pixel.
 std::string hashOf(const xsession::RgbImage& image) {
-    std::uint32_t h = 2166136261u;
+    PictureHash hash;
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             const std::uint8_t* p = image.at(x, y);
-            std::uint8_t number = 255;
-            for (int c = 0; c < 16; ++c)
-                if (COLOURS[c] == Rgb{p[0], p[1], p[2]}) number = static_cast<std::uint8_t>(c);
-            h = (h ^ number) * 16777619u;
+            hash.add(colourNumber(p[0], p[1], p[2]));
         }
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(h));
-    return text;
+    return hash.hex();
 }
 
-// A "tick N AT US HASH" line of the probe.
-struct Tick {
-    int n = 0;
-    long long at = 0, us = 0;
-    std::string hash;
-};
+using Tick = TickLine;
 
 // The median time between ticks, on the probe's clock.
 double medianGapMs(const std::vector<Tick>& ticks) {
@@ -82,11 +71,9 @@ protected:
             const auto left = std::chrono::duration_cast<Millis>(deadline - Clock::now());
             auto line = probe->readLine(std::max(left, Millis(1)));
             if (!line) break;
-            Tick t;
-            std::string word;
-            std::istringstream(*line) >> word >> t.n >> t.at >> t.us >> t.hash;
-            EXPECT_EQ(word, "tick") << *line;
-            got.push_back(t);
+            const auto tick = tickLine(*line);
+            EXPECT_TRUE(tick) << *line;
+            if (tick) got.push_back(*tick);
         }
         return got;
     }
@@ -129,18 +116,9 @@ void Sdl::heldKey() {
 
 // A "present HASH RECTS" line: its hash, and the area its rectangles cover.
 std::pair<std::string, long> presentSaid(const std::string& line) {
-    std::istringstream words(line);
-    std::string word, hash, rect;
-    words >> word >> hash;
-    EXPECT_EQ(word, "present") << line;
-    long area = 0;
-    while (words >> rect) {
-        int l = 0, t = 0, r = 0, b = 0;
-        char c = 0;
-        std::istringstream(rect) >> l >> c >> t >> c >> r >> c >> b;
-        area += static_cast<long>(r - l) * (b - t);
-    }
-    return {hash, area};
+    const auto present = presentLine(line);
+    EXPECT_TRUE(present) << line;
+    return present ? std::pair{present->hash, present->area()} : std::pair{std::string(), 0L};
 }
 
 void Sdl::present() {

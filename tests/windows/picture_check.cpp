@@ -5,14 +5,15 @@
 // black, at whole-number scales only with --integer-scale (the program's
 // option of that name). Rows of the canvas from ROWS down are not compared.
 // With --hash it prints instead the hash of the canvas the capture shows at
-// a whole-number placement, as the kit's canvasHash names a canvas (%08x;
-// 255 for a colour outside the palette).
+// a whole-number placement, as the kit's canvasHash names a canvas
+// (tests/support/picture_hash.h).
 //   picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]
 //   picture_check --hash CAPTURE.ppm
 // Exits 0 on a match (or a hash printed), 1 on a difference (said on
 // stdout), 2 on bad input.
 #include "graphics/canvas.h"
 #include "graphics/scale.h"
+#include "support/picture_hash.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -66,21 +67,16 @@ int printHash(const char* path) {
                      width, height);
         return 2;
     }
-    std::uint32_t h = 2166136261u;
+    PictureHash hash;
     for (int y = 0; y < kit::HEIGHT; ++y) {
         for (int x = 0; x < kit::WIDTH; ++x) {
             const std::uint8_t* p = &got[(static_cast<std::size_t>(at.top + y * at.num) * width +
                                           at.left + x * at.num) *
                                          3];
-            std::uint8_t number = 255;
-            for (int c = 0; c < 16; ++c)
-                if (kit::PALETTE[c].r == p[0] && kit::PALETTE[c].g == p[1] &&
-                    kit::PALETTE[c].b == p[2])
-                    number = static_cast<std::uint8_t>(c);
-            h = (h ^ number) * 16777619u;
+            hash.add(colourNumber(p[0], p[1], p[2]));
         }
     }
-    std::printf("%08x\n", static_cast<unsigned>(h));
+    std::printf("%s\n", hash.hex().c_str());
     return 0;
 }
 
