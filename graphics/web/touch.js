@@ -96,25 +96,40 @@ window.quorvelTouch = (function () {
   }
 
   // A swipe types its main direction once it has gone far enough, one key a
-  // swipe; a touch that ends short of that is a tap.
+  // swipe; a touch that ends short of that is a tap. Only a finger that
+  // lands on a picture no other finger touches makes a gesture: a second
+  // finger (a pinch, a spread, a resting thumb) types nothing, and the
+  // first one's swipe or tap counts alone.
   function watchPicture(canvas) {
     var touch = null;
+    var down = {};
+    var fingers = 0;
+    function lift(e) {
+      if (!down[e.pointerId]) return false;
+      delete down[e.pointerId];
+      --fingers;
+      var first = touch && e.pointerId === touch.id;
+      if (first) touch = null;
+      return first;
+    }
     canvas.addEventListener('pointerdown', function (e) {
       if (e.pointerType === 'mouse') return;
       e.preventDefault();
-      touch = {id: e.pointerId, x: e.clientX, y: e.clientY, swiped: false};
+      if (!down[e.pointerId]) {
+        down[e.pointerId] = true;
+        ++fingers;
+      }
+      if (fingers === 1) touch = {id: e.pointerId, x: e.clientX, y: e.clientY, swiped: false};
     });
     canvas.addEventListener('pointermove', function (e) {
       if (!touch || e.pointerId !== touch.id || touch.swiped) return;
       touch.swiped = swiped(e.clientX - touch.x, e.clientY - touch.y);
     });
     canvas.addEventListener('pointerup', function (e) {
-      if (!touch || e.pointerId !== touch.id) return;
-      var tapped = !touch.swiped;
-      touch = null;
-      if (tapped) type('a');
+      var tapped = touch && e.pointerId === touch.id && !touch.swiped;
+      if (lift(e) && tapped) type('a');
     });
-    canvas.addEventListener('pointercancel', function () { touch = null; });
+    canvas.addEventListener('pointercancel', lift);
   }
 
   return {

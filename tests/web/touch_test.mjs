@@ -166,3 +166,64 @@ for (const {what, width, height} of PHONES) {
     await page.close();
   });
 }
+
+// Fingers on the screen, told apart by `id`. DevTools takes every finger
+// still down in each event and lifts one by leaving it out; touchEnd lifts
+// them all, so it is sent for the last finger only.
+async function fingers(page, steps) {
+  const cdp = await page.createCDPSession();
+  const down = new Map();
+  for (const [type, id, x, y] of steps) {
+    if (type === 'touchEnd') {
+      down.delete(id);
+    } else {
+      down.set(id, {id, x: Math.round(x), y: Math.round(y)});
+    }
+    const last = type === 'touchEnd' && down.size === 0;
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: last ? 'touchEnd' : type === 'touchEnd' ? 'touchMove' : type,
+      touchPoints: [...down.values()]});
+  }
+  await cdp.detach();
+}
+
+test('a second finger neither swipes nor taps: the first finger alone counts', async () => {
+  const {page, errors} = await openPage(browser, server.url, {
+    time: TIME, width: 390, height: 844,
+    viewport: {isMobile: true, hasTouch: true, deviceScaleFactor: 3},
+  });
+  await waitForPresents(page, TITLE.presents);
+  const r = await box(page, '#screen');
+  const x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  const A = 1, B = 2;
+  for (const {what, steps, keys} of [
+           {what: 'a spread, the first finger going left',
+            steps: [['touchStart', A, x, y], ['touchStart', B, x + 10, y],
+                    ['touchMove', B, x + 40, y], ['touchMove', B, x + 70, y],
+                    ['touchMove', A, x - 20, y], ['touchMove', A, x - 50, y],
+                    ['touchEnd', B], ['touchEnd', A]],
+            keys: ['4']},
+           {what: 'the first finger still, the second swiping',
+            steps: [['touchStart', A, x, y], ['touchStart', B, x, y + 10],
+                    ['touchMove', B, x, y + 40], ['touchMove', B, x, y + 80],
+                    ['touchEnd', B], ['touchEnd', A]],
+            keys: [' ']},
+           {what: 'the second finger tapping while the first swipes up',
+            steps: [['touchStart', A, x, y], ['touchStart', B, x + 50, y],
+                    ['touchEnd', B], ['touchMove', A, x, y - 20], ['touchMove', A, x, y - 50],
+                    ['touchEnd', A]],
+            keys: ['8']},
+           {what: 'the second finger swiping on after the first has left',
+            steps: [['touchStart', A, x, y], ['touchStart', B, x, y + 10], ['touchEnd', A],
+                    ['touchMove', B, x + 40, y + 10], ['touchMove', B, x + 80, y + 10],
+                    ['touchEnd', B]],
+            keys: [' ']},
+       ]) {
+    await page.evaluate(() => { Module.kitKeys = []; });
+    await fingers(page, steps);
+    await sleep(100);
+    assert.deepEqual(await queued(page), keys, what);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
