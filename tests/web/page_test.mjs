@@ -4,9 +4,12 @@
 // colours it covers; the focus on the game after a click and around
 // fullscreen; one line instead of the game where the browser cannot run it.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import test from 'node:test';
 
-import {fitDifferences, openPage, readCanvas, reference, screenPixels, session, toRgba,
+import {fitDifferences, openPage, readCanvas, reference, screenPixels, serve, session, toRgba,
         waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
@@ -164,6 +167,36 @@ test('a browser that cannot run the game gets one line instead of a black box', 
     assert.match(shown.line, line, what);
     assert.equal(shown.canvas, 'none', `${what}: the canvas is still shown`);
     assert.equal(shown.lines, 1, what);
+    await page.close();
+  }
+});
+
+test('the Fullscreen button shows only where fullscreen can be had', async () => {
+  // Pages that hold the game in a frame, served from another origin.
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-frames-'));
+  const frames = await serve(dir);
+  test.after(async () => {
+    await frames.close();
+    fs.rmSync(dir, {recursive: true, force: true});
+  });
+  for (const {what, allow, shown} of [
+           {what: 'a frame that does not allow fullscreen', allow: '', shown: false},
+           {what: 'a frame that allows it', allow: 'fullscreen', shown: true},
+       ]) {
+    const name = `frame-${allow || 'none'}.html`;
+    fs.writeFileSync(path.join(dir, name), '<!doctype html><link rel="icon" href="data:,">' +
+                                           `<iframe src="${server.url}" ` +
+                                           `allow="${allow}" width="640" height="520"></iframe>`);
+    const {page, errors} = await openPage(browser, frames.url + name, {hashes: false});
+    const frame = await page.waitForFrame((f) => f.url() === server.url, {timeout: 10000});
+    await frame.waitForFunction(() => !document.getElementById('bar').hidden, {timeout: 10000});
+    const state = await frame.evaluate(() => ({
+      enabled: document.fullscreenEnabled,
+      shown: getComputedStyle(document.getElementById('fullscreen')).display !== 'none',
+    }));
+    assert.equal(state.enabled, shown, `${what}: fullscreenEnabled`);
+    assert.equal(state.shown, shown, `${what}: the button`);
+    assert.deepEqual(errors, [], what);
     await page.close();
   }
 });
