@@ -267,7 +267,8 @@ function size() {
 
 const game = await serve(webDir);
 const bench = await serve(path.join(webDir, 'bench-pace'));
-const floor = await serve(new URL('floor', import.meta.url).pathname);
+// The floor's script is inline: it is served without the page's policy.
+const floor = await serve(new URL('floor', import.meta.url).pathname, 0, {policy: ''});
 try {
   if (!loadOnly) await idleCpu(game.url);
   const {browser, close} = await launch();

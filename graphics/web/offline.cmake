@@ -3,7 +3,7 @@
 # the page's files are in DIR. The cache it names is VERSION followed by the
 # start of a hash of those files, so every build that changes one of them
 # is a new version to the browsers that cached an older one.
-set(files index.html touch.js quorvel.svg manifest.webmanifest
+set(files index.html quorvel.js touch.js quorvel.svg manifest.webmanifest
           icon-192.png icon-512.png icon-maskable.png)
 set(digest "")
 set(list "'./'")

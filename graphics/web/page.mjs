@@ -1,24 +1,17 @@
-// Writes the game's page: the page's template with the linked program put
-// in its two places, the script (quorvel.js) as it is and the WebAssembly
-// as base64, so that the page is one file and asks the server for nothing
-// more before the title.
+// Writes the page's script, quorvel.js: the page's own (page.js) with the
+// linked program's WebAssembly put in it as base64, and the linked
+// program's script (quorvel.js as Emscripten writes it) after it, run where
+// the page has set up the game's Module. One file of the page's own
+// origin: the page asks the server for nothing more before the title, and
+// a host's policy that refuses inline script leaves it be.
 //
-// Usage: node page.mjs TEMPLATE SCRIPT WASM OUT
+// Usage: node page.mjs PAGE_SCRIPT SCRIPT WASM OUT
 import fs from 'node:fs';
 
-const [template, script, wasm, out] = process.argv.slice(2);
-const js = fs.readFileSync(script, 'utf8');
-// Inside a script element these would end it or change how it is read.
-if (/<\/script|<script|<!--/i.test(js)) {
-  throw new Error(`${script} holds text that cannot stand inside a script element`);
-}
-let page = fs.readFileSync(template, 'utf8');
-const parts = {
-  '@QUORVEL_GAME_SCRIPT@': js,
-  '@QUORVEL_GAME_WASM@': fs.readFileSync(wasm).toString('base64'),
-};
-for (const [mark, text] of Object.entries(parts)) {
-  if (page.split(mark).length !== 2) throw new Error(`${template} must hold ${mark} once`);
-  page = page.replace(mark, () => text);
-}
-fs.writeFileSync(out, page);
+const [pageScript, script, wasm, out] = process.argv.slice(2);
+const MARK = '@QUORVEL_GAME_WASM@';
+const page = fs.readFileSync(pageScript, 'utf8');
+if (page.split(MARK).length !== 2) throw new Error(`${pageScript} must hold ${MARK} once`);
+const game = fs.readFileSync(script, 'utf8');
+fs.writeFileSync(out, page.replace(MARK, () => fs.readFileSync(wasm).toString('base64')) +
+                      `if (window.Module) {\n${game}\n}\n`);

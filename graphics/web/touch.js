@@ -55,9 +55,7 @@ window.quorvelTouch = (function () {
   }
 
   function build() {
-    var style = document.createElement('style');
-    style.textContent = STYLE;
-    document.head.appendChild(style);
+    window.quorvelAddStyle(STYLE);
     ['pad', 'answers'].forEach(function (name) {
       var group = document.createElement('div');
       group.id = 'touch-' + name;

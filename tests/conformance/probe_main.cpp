@@ -12,6 +12,11 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// The page's ?probe= into `out`, as UTF-8: read by the program's own
+// JavaScript, since the page's security policy runs no script from text.
+EM_JS(void, probeQuery, (char* out, int size),
+      { stringToUTF8(new URLSearchParams(location.search).get("probe") || "", out, size); });
 #endif
 
 // Names of its own, so the tests see that the kit takes them from the
@@ -21,8 +26,9 @@ const char* const BGI_PROGRAM_NAME = "kit_probe";
 
 int main() {
 #ifdef __EMSCRIPTEN__
-    const char* what =
-        emscripten_run_script_string("new URLSearchParams(location.search).get('probe') || ''");
+    static char query[1024];
+    probeQuery(query, sizeof query);
+    const char* what = query;
 #else
     const char* what = std::getenv("KIT_PROBE");
 #endif

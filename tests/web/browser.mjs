@@ -63,13 +63,20 @@ function findOnPath(name) {
   throw new Error(`${name} is not on PATH: scripts/install-deps.sh --test installs it`);
 }
 
+// The Content-Security-Policy the page needs and a careful static host
+// sends (docs/web.md): scripts of the page's own origin alone, WebAssembly
+// compiled from them, and everything else from that origin too.
+export const PAGE_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'";
+
 // Serves the browser build on a loopback port (by default a free one), as
-// scripts/web.sh does. The server reads a pipe from this process and ends
-// when it ends, however this process ends (--exit-at-eof); it does not keep
-// this process alive. close() resolves once the server has ended.
-export async function serve(dir = env('QUORVEL_WEB_DIR'), port = 0) {
+// scripts/web.sh does, with the page's policy unless `policy` says another
+// ('' for none). The server reads a pipe from this process and ends when it
+// ends, however this process ends (--exit-at-eof); it does not keep this
+// process alive. close() resolves once the server has ended.
+export async function serve(dir = env('QUORVEL_WEB_DIR'), port = 0, {policy = PAGE_POLICY} = {}) {
   const script = new URL('../../scripts/web_serve.py', import.meta.url).pathname;
-  const server = spawn('python3', [script, '--exit-at-eof', dir, String(port)],
+  const headers = policy ? ['--header', `Content-Security-Policy: ${policy}`] : [];
+  const server = spawn('python3', [script, '--exit-at-eof', ...headers, dir, String(port)],
                        {stdio: ['pipe', 'pipe', 'inherit']});
   let timer;
   const url = await new Promise((resolve, reject) => {
@@ -183,7 +190,8 @@ export async function launch(engine = 'chromium') {
 // 255 for a colour outside the table) in window.quorvelPresents, and a
 // present that turns exactly one more field cell into serpent (its centre
 // yellow or blue) leaves that cell, [row, col], in window.quorvelHeads. Console
-// errors and uncaught exceptions are collected in `errors`. Requests go past
+// errors, uncaught exceptions and whatever the host's policy refuses are
+// collected in `errors`. Requests go past
 // the page's service worker where the browser can say so, so that every
 // test gets the files served now, unless `serviceWorker` is set. `viewport`
 // adds to the viewport's settings (isMobile, hasTouch, deviceScaleFactor).
@@ -205,6 +213,10 @@ export async function openPage(browser, url, {time, width = 800, height = 600, h
   page.on('pageerror', (e) => errors.push(`uncaught: ${e.message ?? e}`));
   await page.evaluateOnNewDocument((timeMs, colours, hashes) => {
     if (timeMs !== null) Date.now = () => timeMs;
+    // What the host's policy refuses is an error of the page's.
+    document.addEventListener('securitypolicyviolation', (e) => {
+      console.error(`refused by the policy: ${e.effectiveDirective} ${e.blockedURI}`);
+    });
     const number = new Uint8Array(hashes ? 1 << 24 : 0).fill(255);
     colours.forEach(([r, g, b], i) => { number[(r << 16) | (g << 8) | b] = i; });
     const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -277,8 +289,10 @@ export async function readCanvas(page) {
 // viewport in device pixels, as RGBA.
 export async function screenPixels(page) {
   const png = await page.screenshot({encoding: 'base64'});
+  // Decoded from a Blob: the page's policy lets it fetch no data: URL.
   const shot = await page.evaluate(async (png) => {
-    const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));
     const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
     c.drawImage(bitmap, 0, 0);
     const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
@@ -442,3 +456,4 @@ export const headCount = (page) => page.evaluate(() => window.quorvelHeads.lengt
 // first obstacles of the tests' level and keeps off the serpent itself:
 // each key and the cells it must then move that way.
 export const COURSE = [['2', 2], ['6', 4], ['8', 1], ['4', 2]];
+

@@ -144,37 +144,75 @@ test('the game has the focus at load, after a click and around fullscreen', asyn
   await page.close();
 });
 
-test('a browser that cannot run the game gets one line instead of a black box', async () => {
-  for (const {what, prepare, line} of [
+// The policies a host may send that leave the page unable to run all of
+// it: no WebAssembly compiled from its scripts, no script at all.
+const NO_WASM = "default-src 'self'; script-src 'self'";
+const NO_SCRIPT = "default-src 'self'; script-src 'none'";
+
+test('where the game cannot run, a whole message says so in place of it', async () => {
+  const strict = await serve(undefined, 0, {policy: NO_WASM});
+  const none = await serve(undefined, 0, {policy: NO_SCRIPT});
+  test.after(async () => {
+    await strict.close();
+    await none.close();
+  });
+  const NO_JS = /^QUORVEL cannot run here: it needs JavaScript and WebAssembly, and a host that lets the page run its own scripts\.$/;
+  for (const {what, url = server.url, prepare, message} of [
            {what: 'no WebAssembly',
             prepare: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
-            line: /^QUORVEL cannot run here: this browser has no WebAssembly\.$/},
+            message: /^QUORVEL cannot run here: this browser has no WebAssembly\.$/},
            {what: 'the game refused by the browser',
             prepare: (page) => page.evaluateOnNewDocument(() => {
               WebAssembly.Module = function () { throw new Error('refused'); };
               WebAssembly.compile = () => Promise.reject(new Error('refused'));
             }),
-            line: /^QUORVEL could not be loaded: Error: refused$/},
+            message: /^QUORVEL could not be loaded: Error: refused$/},
+           {what: 'a policy without WebAssembly', url: strict.url,
+            message: /^QUORVEL could not be loaded: CompileError: .*unsafe-eval/},
+           {what: 'a policy without scripts', url: none.url, message: NO_JS},
+           {what: 'scripts turned off', prepare: (page) => page.setJavaScriptEnabled(false),
+            message: NO_JS},
        ]) {
-    const {page} = await openPage(browser, server.url, {hashes: false, prepare});
-    await page.waitForFunction(() => document.getElementById('line').textContent !== '',
-                               {timeout: 10000});
-    const shown = await page.evaluate(() => ({
-      line: document.getElementById('line').textContent,
-      canvas: getComputedStyle(document.getElementById('screen')).display,
-      lines: document.getElementById('line').getClientRects().length,
-    }));
-    assert.match(shown.line, line, what);
-    assert.equal(shown.canvas, 'none', `${what}: the canvas is still shown`);
-    assert.equal(shown.lines, 1, what);
-    await page.close();
+    for (const [width, height] of [[320, 240], [1366, 768]]) {
+      const where = `${what}, ${width} x ${height}`;
+      const {page} = await openPage(browser, url, {hashes: false, width, height, prepare});
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('message')).display !== 'none',
+                                 {timeout: 10000});
+      // Read without running a script in the page, which may have none.
+      const cdp = await page.createCDPSession();
+      const {result} = await cdp.send('Runtime.evaluate', {returnByValue: true, expression: `(() => {
+        const message = document.getElementById('message');
+        const r = message.getBoundingClientRect();
+        const root = document.documentElement;
+        const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none';
+        return {text: message.textContent.replace(/\\s+/g, ' ').trim(), left: r.left, top: r.top,
+                right: r.right, bottom: r.bottom, innerWidth, innerHeight,
+                scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
+                clipped: message.scrollHeight > message.clientHeight ||
+                         message.scrollWidth > message.clientWidth,
+                canvas: shown('screen'), bar: shown('bar')};
+      })()`});
+      await cdp.detach();
+      const shown = result.value;
+      assert.match(shown.text, message, where);
+      assert.ok(shown.left >= 0 && shown.top >= 0 && shown.right <= shown.innerWidth &&
+                shown.bottom <= shown.innerHeight && shown.bottom - shown.top >= 16,
+                `${where}: the message lies at ${shown.left}, ${shown.top} - ${shown.right}, ${shown.bottom}`);
+      assert.ok(!shown.clipped, `${where}: the message is cut off`);
+      assert.ok(shown.scrollWidth <= shown.innerWidth && shown.scrollHeight <= shown.innerHeight,
+                `${where}: the page scrolls`);
+      assert.equal(shown.canvas, false, `${where}: the canvas is shown`);
+      assert.equal(shown.bar, false, `${where}: the bar is shown`);
+      await page.close();
+    }
   }
 });
 
 test('the Fullscreen button shows only where fullscreen can be had', async () => {
-  // Pages that hold the game in a frame, served from another origin.
+  // Pages that hold the game in a frame, served from another origin
+  // without the page's policy, which would refuse the frame.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-frames-'));
-  const frames = await serve(dir);
+  const frames = await serve(dir, 0, {policy: ''});
   test.after(async () => {
     await frames.close();
     fs.rmSync(dir, {recursive: true, force: true});

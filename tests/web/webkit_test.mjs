@@ -163,10 +163,11 @@ function fitOf(width, height) {
 // The viewport as WebDriver's screenshot gives it, as RGBA.
 async function screenPixels() {
   const png = await browser.session('GET', '/screenshot');
+  // Decoded from a Blob: the page's policy lets it load no data: URL.
   const shot = await browser.session('POST', '/execute/async', {script: `
     const done = arguments[arguments.length - 1];
-    const image = new Image();
-    image.onload = () => {
+    const bytes = Uint8Array.from(atob(arguments[0]), (c) => c.charCodeAt(0));
+    createImageBitmap(new Blob([bytes], {type: 'image/png'})).then((image) => {
       const c = document.createElement('canvas');
       c.width = image.width;
       c.height = image.height;
@@ -176,8 +177,7 @@ async function screenPixels() {
       let s = '';
       for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode(...d.subarray(i, i + 0x8000));
       done({width: c.width, height: c.height, data: btoa(s)});
-    };
-    image.src = 'data:image/png;base64,' + arguments[0];`, args: [png]});
+    });`, args: [png]});
   return {width: shot.width, height: shot.height, data: new Uint8Array(Buffer.from(shot.data, 'base64'))};
 }
 
