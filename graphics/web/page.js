@@ -36,11 +36,11 @@
       '#message { box-sizing: border-box; max-width: 40em; margin: 0; padding: 12px;' +
       ' font-size: 14px; line-height: 1.3; }' +
       'a { color: #ffff00; }' +
-      'button { background: #000; color: #d3d3d3; border: 1px solid #2f4f4f; padding: 2px 10px;' +
-      ' font: inherit; cursor: pointer; }' +
+      'button { background: #000; color: #d3d3d3; border: 1px solid #2f4f4f;' +
+      ' padding: 0.125em 0.625em; font: inherit; cursor: pointer; }' +
       'button:hover { border-color: #d3d3d3; }' +
       'label { cursor: pointer; }' +
-      'body.touch #bar label { display: none; }';
+      'body.touch #bar label, body.ended #bar label, body.ended #fullscreen { display: none; }';
   function addStyle(text) {
     try {
       var sheet = new CSSStyleSheet();
@@ -131,6 +131,9 @@
     bar.style.left = area.left + left / ratio + 'px';
     bar.style.top = (top + height) / ratio + 'px';
     bar.style.width = width / ratio + 'px';
+    // Under a narrow picture the bar's text is smaller, so that its
+    // controls stay inside it (some 20 em and 24 pixels of them).
+    bar.style.fontSize = Math.max(10, Math.min(16, (width / ratio - 24) / 20)) + 'px';
     if (window.quorvelTouch) {
       quorvelTouch.place({left: area.left + left / ratio, top: top / ratio, width: width / ratio,
                           height: height / ratio},
@@ -234,10 +237,12 @@
     });
   }
 
-  // The last picture stays; keys and clicks go to the page from now on.
+  // The last picture stays; keys and clicks go to the page from now on. The
+  // bar holds the end line alone: the controls served the game.
   function gameEnded() {
     ended = true;
     if (window.quorvelTouch) quorvelTouch.stop();
+    document.body.classList.add('ended');
     canvas.removeAttribute('tabindex');
     line.textContent = 'The game has ended. ';
     var again = document.createElement('a');

@@ -457,3 +457,29 @@ export const headCount = (page) => page.evaluate(() => window.quorvelHeads.lengt
 // each key and the cells it must then move that way.
 export const COURSE = [['2', 2], ['6', 4], ['8', 1], ['4', 2]];
 
+// Run in the page (puppeteer's evaluate, or as `return (${barLayout})()`
+// over WebDriver): whether the page scrolls, and every shown control of
+// the bar (and its end line) that leaves the bar or the viewport, by its
+// text.
+export function barLayout() {
+  const root = document.documentElement;
+  const inside = (r, box) => r.left >= box.left - 0.5 && r.top >= box.top - 0.5 &&
+                             r.right <= box.right + 0.5 && r.bottom <= box.bottom + 0.5;
+  const bar = document.getElementById('bar').getBoundingClientRect();
+  const view = {left: 0, top: 0, right: innerWidth, bottom: innerHeight};
+  const out = [];
+  for (const e of document.querySelectorAll('#bar > *')) {
+    const r = e.getBoundingClientRect();
+    if (r.width === 0 && r.height === 0) continue;
+    if (!inside(r, bar) || !inside(r, view)) {
+      out.push(`${e.textContent.trim() || e.id}: ${r.left}, ${r.top} - ${r.right}, ${r.bottom}`);
+    }
+  }
+  return {scrolls: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight,
+          scroll: `${root.scrollWidth} x ${root.scrollHeight} in ${innerWidth} x ${innerHeight}`,
+          bar: `${bar.left}, ${bar.top} - ${bar.right}, ${bar.bottom}`, out};
+}
+
+// The small windows every engine must fit without scrolling, the bar's
+// controls inside the bar.
+export const SMALL_WINDOWS = [[320, 240], [400, 300], [480, 320], [320, 480], [568, 320]];

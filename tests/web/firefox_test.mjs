@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, fitDifferences, launch, openPage, presentCount, reference, screenPixels,
-        session, sleep, toRgba, waitForPresents} from './browser.mjs';
+import {assertCanvas, barLayout, fitDifferences, launch, openPage, presentCount, reference,
+        screenPixels, session, sleep, SMALL_WINDOWS, toRgba, waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE, START] = (await reference(TIME, 'xs')).waits;
@@ -62,6 +62,21 @@ test('the picture fills a laptop and a phone window in device pixels', async () 
               `${what}: the page scrolls`);
     const {wrong, first} = fitDifferences(await screenPixels(page), toRgba(TITLE.picture), fit);
     assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ; first ${first}`);
+    assert.deepEqual(errors, [], what);
+    await page.close();
+  }
+});
+
+test('no window of 320 x 240 or more scrolls, and the bar keeps its controls', async () => {
+  for (const [width, height] of SMALL_WINDOWS) {
+    const what = `${width} x ${height}`;
+    const {page, errors} = await openPage(browser, server.url, {hashes: false, width, height});
+    await waitForPresents(page, 1, 20000);
+    await page.waitForFunction(() => !document.getElementById('bar').hidden, {timeout: 10000});
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const layout = await page.evaluate(barLayout);
+    assert.equal(layout.scrolls, false, `${what}: the page scrolls, ${layout.scroll}`);
+    assert.deepEqual(layout.out, [], `${what}: outside the bar at ${layout.bar}`);
     assert.deepEqual(errors, [], what);
     await page.close();
   }

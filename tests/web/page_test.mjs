@@ -9,8 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
 
-import {fitDifferences, openPage, readCanvas, reference, screenPixels, serve, session, toRgba,
-        waitForPresents} from './browser.mjs';
+import {barLayout, fitDifferences, openPage, readCanvas, reference, screenPixels, serve, session,
+        SMALL_WINDOWS, toRgba, waitForPresents} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE] = (await reference(TIME, 'x')).waits;
@@ -119,6 +119,21 @@ test('the picture fills laptop, desktop and phone screens sharply in device pixe
     assert.deepEqual(errors, [], what);
     await page.close();
   }
+});
+
+test('no window of 320 x 240 or more scrolls, and the bar keeps its controls', async () => {
+  const {page, errors} = await openPage(browser, server.url, {hashes: false});
+  await waitForPresents(page, 1, 10000);
+  await page.waitForFunction(() => !document.getElementById('bar').hidden, {timeout: 10000});
+  for (const [width, height] of SMALL_WINDOWS) {
+    await resize(page, width, height);
+    const what = `${width} x ${height}`;
+    const layout = await page.evaluate(barLayout);
+    assert.equal(layout.scrolls, false, `${what}: the page scrolls, ${layout.scroll}`);
+    assert.deepEqual(layout.out, [], `${what}: outside the bar at ${layout.bar}`);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test('the game has the focus at load, after a click and around fullscreen', async () => {

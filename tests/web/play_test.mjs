@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import {assertCanvas, keyName, launch, openPage, presentCount, reference, serve,
+import {assertCanvas, barLayout, keyName, launch, openPage, presentCount, reference, serve,
         waitForPresents} from './browser.mjs';
 
 // A clock whose level ends both lives within some 130 turns.
@@ -52,6 +52,12 @@ test('a whole game shows the reference pictures and ends on the end line', async
     assert.equal(first, -1, `present ${first} differs from the reference's`);
     assert.equal(presents.length, ref.presents.length);
     assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Play again');
+    // The end line stays whole in the bar of the smallest window.
+    await page.setViewport({width: 320, height: 240});
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const layout = await page.evaluate(barLayout);
+    assert.equal(layout.scrolls, false, `at the end the page scrolls, ${layout.scroll}`);
+    assert.deepEqual(layout.out, [], `at the end, outside the bar at ${layout.bar}`);
 
     // Play again: a new run at the title.
     await Promise.all([page.waitForNavigation(), page.click('#line a')]);

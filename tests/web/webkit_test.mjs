@@ -9,7 +9,8 @@ import {spawn} from 'node:child_process';
 import net from 'node:net';
 import test from 'node:test';
 
-import {fitDifferences, reference, serve, sleep, toRgba, WIDTH, HEIGHT} from './browser.mjs';
+import {barLayout, fitDifferences, reference, serve, sleep, SMALL_WINDOWS, toRgba, WIDTH,
+        HEIGHT} from './browser.mjs';
 
 const TIME = 1734000025;
 const [TITLE] = (await reference(TIME, 'xs')).waits;
@@ -203,5 +204,25 @@ test('the picture fills a laptop and a phone-sized window', async () => {
     const {wrong, first} = fitDifferences(await screenPixels(), toRgba(TITLE.picture), fit);
     assert.equal(wrong, 0, `${what}: ${wrong} screen pixels differ from the title at ` +
                            `${JSON.stringify(fit)}; first ${first}`);
+  }
+});
+
+// MiniBrowser's window holds its toolbar too: each window is made that
+// much taller, so that the page's viewport is the size named.
+test('no window of 320 x 240 or more scrolls, and the bar keeps its controls', async () => {
+  await browser.session('POST', '/url', {url: server.url});
+  await waitForPicture(toRgba(TITLE.picture));
+  for (const [width, height] of SMALL_WINDOWS) {
+    const what = `${width} x ${height}`;
+    await browser.session('POST', '/window/rect', {width, height});
+    const inner = await browser.run('return [innerWidth, innerHeight]');
+    await browser.session('POST', '/window/rect', {width: width + (width - inner[0]),
+                                                    height: height + (height - inner[1])});
+    await browser.session('POST', '/execute/async', {script: `
+      const done = arguments[arguments.length - 1];
+      requestAnimationFrame(() => requestAnimationFrame(() => done()));`, args: []});
+    const layout = await browser.run(`return (${barLayout})()`);
+    assert.equal(layout.scrolls, false, `${what}: the page scrolls, ${layout.scroll}`);
+    assert.deepEqual(layout.out, [], `${what}: outside the bar at ${layout.bar}`);
   }
 });
