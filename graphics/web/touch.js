@@ -26,8 +26,10 @@ window.quorvelTouch = (function () {
     {group: 'answers', label: 'Quit', name: 'Quit', control: 'b', row: 3, column: 1},
   ];
 
+  // The picture and the controls take no browser gesture (no scroll, no
+  // zoom, no double-tap); the rest of the page still zooms.
   var STYLE =
-      'body.touch { touch-action: none; user-select: none; -webkit-user-select: none;' +
+      'body.touch { user-select: none; -webkit-user-select: none;' +
       ' -webkit-touch-callout: none; overflow: hidden; overscroll-behavior: none; }' +
       'body.touch canvas { touch-action: none; }' +
       '.touch-group { position: absolute; display: grid; gap: ' + GAP_PX + 'px;' +

@@ -115,6 +115,14 @@ for (const {what, width, height} of PHONES) {
                 'Y, N and Quit are not right of the picture');
     }
     assert.ok(picture.right <= width && picture.bottom <= height);
+    // The picture and the controls take no browser gesture; the rest of
+    // the page keeps the browser's own (Lighthouse holds that it zooms).
+    const gestures = await page.evaluate(() => Object.fromEntries(
+        ['body', '#screen', '#touch-pad', '#touch-answers', 'button[aria-label="Up"]',
+         'button[aria-label="Quit"]'].map((s) => [s, getComputedStyle(document.querySelector(s)).touchAction])));
+    assert.deepEqual(gestures, {'body': 'auto', '#screen': 'none', '#touch-pad': 'none',
+                                '#touch-answers': 'none', 'button[aria-label="Up"]': 'none',
+                                'button[aria-label="Quit"]': 'none'}, what);
 
     await tapPicture(page);
     await sleep(300);
