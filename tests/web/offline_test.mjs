@@ -3,6 +3,7 @@
 // the page loads and plays with its server gone; a new build's cache
 // replaces the old one on the next visit.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -31,6 +32,25 @@ test.after(async () => {
 });
 
 const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// Another build of the page, made from the files served now (`from`): its
+// index.html names `build`, and sw.js names `version` and the new file's
+// hash, as the build writes them. Returns the files that change.
+function rebuild(build, version, from = dir) {
+  const read = (name) => fs.readFileSync(path.join(from, name));
+  const html = String(read('index.html'));
+  const page = Buffer.from(/<meta name="build"/.test(html)
+    ? html.replace(/<meta name="build" content="[^"]*">/, `<meta name="build" content="${build}">`)
+    : html.replace('<meta charset="utf-8">', `<meta charset="utf-8"><meta name="build" content="${build}">`));
+  const worker = String(read('sw.js'));
+  const old = /const CACHE = `\$\{PREFIX\}([^`]+)`/.exec(worker)[1];
+  return {
+    'index.html': page,
+    'sw.js': Buffer.from(worker.replace(old, version).replaceAll(sha256(read('index.html')), sha256(page))),
+  };
+}
 const controlled = (page) => page.waitForFunction(() => navigator.serviceWorker.controller !== null,
                                                   {timeout: 30000});
 
@@ -88,13 +108,10 @@ test('the page installs, then loads and plays offline; a new build replaces its 
   // A new build: another service worker, and a page that says so. The
   // visit after it fills the new cache and deletes the old; the one after
   // that is the new page.
-  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
   const version = first.split(' ').pop();
-  assert.ok(worker.includes(version));
-  fs.writeFileSync(path.join(dir, 'sw.js'), worker.replace(version, '9.9-newbuild'));
-  const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
-  fs.writeFileSync(path.join(dir, 'index.html'),
-                   html.replace('<meta charset="utf-8">', '<meta charset="utf-8"><meta name="build" content="new">'));
+  assert.ok(fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').includes(version));
+  const build = rebuild('new', '9.9-newbuild');
+  for (const [name, bytes] of Object.entries(build)) fs.writeFileSync(path.join(dir, name), bytes);
   server = await serve(dir, port);
   await page.reload();
   await page.waitForFunction(async () => {
@@ -107,4 +124,140 @@ test('the page installs, then loads and plays offline; a new build replaces its 
   await sleep(100);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// The page's own view of the offline copy: which build the page is, which
+// build a fetch of the page through the worker gives, and each cache of
+// the page's scope with the build its index.html is (null where it holds
+// none).
+const buildOf = (text) => /<meta name="build" content="([^"]*)">/.exec(text)?.[1] ?? null;
+async function offlineState(page) {
+  const {shown, fetched, cached} = await page.evaluate(async () => {
+    const cached = {};
+    for (const name of await caches.keys()) {
+      const hit = await (await caches.open(name)).match('index.html');
+      cached[name.split(' ').slice(2).join(' ')] = hit ? await hit.text() : null;
+    }
+    return {shown: document.documentElement.outerHTML,
+            fetched: await (await fetch('./')).text(), cached};
+  });
+  return {shown: buildOf(shown), fetched: buildOf(fetched),
+          cached: Object.fromEntries(Object.entries(cached).map(([k, v]) => [k, v && buildOf(v)]))};
+}
+
+// Waits until a service worker that DevTools had not reported by `known`
+// has ended its install (activated, or redundant where it failed), and
+// none is being installed or activated.
+async function newWorkerSettled(seen, known) {
+  const until = Date.now() + 30000;
+  while (Date.now() < until) {
+    const fresh = [...seen].filter(([id]) => !known.has(id)).map(([, s]) => s);
+    if (fresh.some((s) => s === 'activated' || s === 'redundant') &&
+        ![...seen.values()].some((s) => ['new', 'installing', 'installed', 'activating'].includes(s))) {
+      return;
+    }
+    await sleep(100);
+  }
+  throw new Error(`no new service worker settled: ${JSON.stringify([...seen])}`);
+}
+
+// A folder of its own served with build A, and a browser of its own on it
+// with the worker in play: `visit` reloads the page (with `update`, also
+// the install of the new worker it finds), `put` writes files on the host;
+// all of it ends after the file's last test.
+async function deployment() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-deploy-'));
+  for (const file of fs.readdirSync(dir)) fs.copyFileSync(path.join(dir, file), path.join(folder, file));
+  // Each upload a minute after the one before: the server's Last-Modified
+  // counts whole seconds, and a file changed within the second it was
+  // fetched would be answered 304 to the browser's revalidation.
+  let uploaded = Date.now() / 1000;
+  const put = (files) => {
+    uploaded += 60;
+    for (const [name, bytes] of Object.entries(files)) {
+      fs.writeFileSync(path.join(folder, name), bytes);
+      fs.utimesSync(path.join(folder, name), uploaded, uploaded);
+    }
+  };
+  put(rebuild('A', '1.0-build-a', folder));
+  const host = await serve(folder);
+  const {browser: own, close} = await launch();
+  const {page, errors} = await openPage(own, host.url, {time: TIME, hashes: false,
+                                                         serviceWorker: true});
+  const cdp = await page.createCDPSession();
+  const seen = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({versions}) => {
+    for (const v of versions) seen.set(v.versionId, v.status);
+  });
+  await cdp.send('ServiceWorker.enable');
+  await waitForPresents(page, 1);
+  await controlled(page);
+  // The look for a new sw.js that a browser makes on a visit, sooner or
+  // later, asked for at once (update()), and awaited.
+  const visit = async (update = false) => {
+    const known = new Set(seen.keys());
+    await page.reload();
+    await waitForPresents(page, 1);
+    if (!update) return;
+    await page.evaluate(() => navigator.serviceWorker.getRegistration()
+                                  .then((r) => r.update()).catch(() => {}));
+    await newWorkerSettled(seen, known);
+  };
+  test.after(async () => {
+    await close();
+    await host.close();
+    fs.rmSync(folder, {recursive: true, force: true});
+  });
+  return {folder, host, page, errors, put, visit};
+}
+
+test('a deploy uploaded file by file reaches the page within a visit', async () => {
+  // Build A served; two visits.
+  const {folder, page, errors, put, visit} = await deployment();
+  const buildB = rebuild('B', '1.0-build-b', folder);
+  await visit();
+  assert.deepEqual(await offlineState(page), {shown: 'A', fetched: 'A', cached: {'1.0-build-a': 'A'}});
+
+  // Only B's sw.js uploaded: its install finds A's files and fails; A's
+  // worker and cache stay.
+  put({'sw.js': buildB['sw.js']});
+  await visit(true);
+  assert.deepEqual(await offlineState(page), {shown: 'A', fetched: 'A', cached: {'1.0-build-a': 'A'}},
+                   'with only B\'s sw.js on the host');
+
+  // B's other files uploaded: the next visit installs B, the one after it
+  // is B, and so is every one after that.
+  put(buildB);
+  await visit(true);
+  for (const n of [2, 3]) {
+    await visit();
+    assert.deepEqual(await offlineState(page), {shown: 'B', fetched: 'B', cached: {'1.0-build-b': 'B'}},
+                     `visit ${n} after B was uploaded`);
+  }
+  assert.deepEqual(errors, []);
+});
+
+test('a file edited on the host reaches the page within a visit, and offline the build plays', async () => {
+  const {folder, host, page, errors, put, visit} = await deployment();
+  await visit();
+  // index.html edited, sw.js the same: the visit after the one that finds
+  // it shows the host's file, with the network; without it, the cached
+  // build, whole, and the game plays.
+  put({'index.html': rebuild('C', '1.0-build-a', folder)['index.html']});
+  await visit();
+  await page.waitForFunction(async () => (await caches.keys()).some((n) => n.endsWith(' host-moved')),
+                             {timeout: 30000, polling: 100});
+  await visit();
+  const state = await offlineState(page);
+  assert.equal(state.shown, 'C', 'the page after the host\'s file was edited');
+  assert.equal(state.fetched, 'C');
+  assert.equal(state.cached['1.0-build-a'], 'A', 'the cache holds A\'s page');
+  await host.close();
+  await visit();
+  assert.equal((await offlineState(page)).shown, 'A', 'offline after the edit');
+  const n = await presentCount(page);
+  await page.keyboard.press('x');
+  await waitForPresents(page, n + 1, 10000);
+  // Offline, the worker's look at the host fails as it should.
+  assert.deepEqual(errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to fetch/.test(e)), []);
 });
