@@ -19,7 +19,7 @@ target_link_options(quorvel_rand_check PRIVATE ${QUORVEL_NODE_TOOL_OPTIONS})
 # The browser benchmarks' pace program on a page of its own
 # (bench/web/pace.cpp, run by bench/web/web_bench.mjs).
 add_executable(bench_web_pace EXCLUDE_FROM_ALL bench/web/pace.cpp)
-target_link_libraries(bench_web_pace PRIVATE bgi_testing)
+target_link_libraries(bench_web_pace PRIVATE quorvel_game bgi_testing)
 target_include_directories(bench_web_pace PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 quorvel_page(bench_web_pace ${CMAKE_BINARY_DIR}/bench-pace)
 

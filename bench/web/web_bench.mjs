@@ -251,7 +251,7 @@ async function idleCpu(url) {
 // The files the service worker caches: what a visit downloads.
 function size() {
   const worker = fs.readFileSync(path.join(webDir, 'sw.js'), 'utf8');
-  const files = [...worker.match(/const FILES = \[(.*)\];/)[1].matchAll(/'([^']+)'/g)]
+  const files = [...worker.match(/const FILES = \[([\s\S]*?)\];/)[1].matchAll(/\['([^']+)'/g)]
                     .map((m) => m[1]).filter((f) => f !== './').concat('sw.js');
   let total = 0;
   let gz = 0;
