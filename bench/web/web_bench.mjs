@@ -4,22 +4,33 @@
 // on a phone's screen with the turns that got no frame of their own, a tap
 // on a phone to the present it brings, the browser's CPU while the game
 // waits at a prompt (with a gamepad connected too), and the size of the
-// page's files. Run through bench/web/web_bench.sh, which builds what it
-// measures. With QUORVEL_BENCH_LOAD_ONLY=1 only the load is measured.
+// page's files; then the navigation to the first paint in Chromium, Firefox
+// and WebKitGTK and the JavaScript heap after minutes of play, each beside
+// the floor's, and Lighthouse's performance score. Run through
+// bench/web/web_bench.sh, which builds what it measures. With
+// QUORVEL_BENCH_LOAD_ONLY=1 only the load is measured; QUORVEL_BENCH_ONLY
+// names the parts to run (load, paint, heap, lighthouse, rest, comma
+// separated); QUORVEL_BENCH_PLAY_S is the play before the heap is read
+// (300 s).
 //
 // Usage: node bench/web/web_bench.mjs [LOADS] [IDLE_SECONDS]
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {launch, openPage, presentCount, serve, sleep, waitForPresents} from
+import {launch, openPage, PAGE_POLICY, presentCount, serve, sleep, waitForPresents} from
     '../../tests/web/browser.mjs';
+import {audit} from '../../tests/web/lighthouse.mjs';
+import {startBrowser, startXvfb} from '../../tests/web/webkit.mjs';
 
 const loads = Number(process.argv[2] ?? 20);
 const idleSeconds = Number(process.argv[3] ?? 5);
 const webDir = process.env.QUORVEL_WEB_DIR;
 // Only the load is timed when set: the title against the floor alone.
 const loadOnly = Boolean(process.env.QUORVEL_BENCH_LOAD_ONLY);
+const parts = new Set((process.env.QUORVEL_BENCH_ONLY ??
+                       (loadOnly ? 'load' : 'load,paint,heap,lighthouse,rest')).split(','));
+const playSeconds = Number(process.env.QUORVEL_BENCH_PLAY_S ?? 300);
 
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
 const ms = (x) => `${x.toFixed(1)} ms`;
@@ -39,7 +50,7 @@ async function loadToPicture(browser, url) {
   return times;
 }
 
-async function loadToTitle(browser, url, floorUrl) {
+async function loadToTitle(browser, url, floorUrl, which = '') {
   const times = [], frames = [], floorTimes = [], floorFrames = [];
   for (let i = 0; i < loads; ++i) {
     const [present, frame] = await loadToPicture(browser, url);
@@ -51,11 +62,11 @@ async function loadToTitle(browser, url, floorUrl) {
   }
   const ratio = (a, b) => `${(median(a) / median(b)).toFixed(2)} x the floor`;
   rows.push(['Load to the title on the canvas (putImageData), fresh profile context, ' +
-                 `median of ${loads}, interleaved with the floor`,
+                 `median of ${loads}, interleaved with the floor${which}`,
              ratio(times, floorTimes),
              `${ms(median(times))} (max ${ms(Math.max(...times))}); floor ` +
                  `${ms(median(floorTimes))} (max ${ms(Math.max(...floorTimes))})`]);
-  rows.push(['Load to the first frame showing the title', ratio(frames, floorFrames),
+  rows.push([`Load to the first frame showing the title${which}`, ratio(frames, floorFrames),
              `${ms(median(frames))} (max ${ms(Math.max(...frames))}); floor ` +
                  `${ms(median(floorFrames))} (max ${ms(Math.max(...floorFrames))})`]);
 }
@@ -265,15 +276,153 @@ function size() {
              `${(gz / 1000).toFixed(1)} kB with gzip -9`]);
 }
 
+// Navigation to the first paint of the page's content (the paint timing's
+// first-contentful-paint, the first frame with the title on the canvas;
+// the page paints nothing before it), each load in a fresh browser context,
+// in turn with the floor's: the same canvas and putImageData with its
+// script a file of its origin, served with the page's policy (file.html),
+// and with it inline (index.html).
+const firstPaintOf = (page) => page.waitForFunction(
+    () => performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+    {polling: 20, timeout: 20000}).then((h) => h.jsonValue());
+
+async function paintInEngine(engine, urls) {
+  const {browser, close} = await launch(engine);
+  const times = urls.map(() => []);
+  try {
+    for (let i = 0; i < loads; ++i) {
+      for (const [k, url] of urls.entries()) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({width: 800, height: 600});
+        await page.goto(url);
+        times[k].push(await firstPaintOf(page));
+        await context.close();
+      }
+    }
+  } finally {
+    await close();
+  }
+  return times;
+}
+
+// WebKitGTK keeps one profile for its WebDriver session: each load is on a
+// server of its own (a new origin, so no cache and no service worker).
+async function paintInWebKit(folders) {
+  const x = await startXvfb();
+  const browser = await startBrowser(x.display);
+  const times = folders.map(() => []);
+  try {
+    await browser.session('POST', '/window/rect', {width: 800, height: 700});
+    for (let i = 0; i < loads; ++i) {
+      for (const [k, {dir, page, policy}] of folders.entries()) {
+        const server = await serve(dir, 0, {policy});
+        await browser.session('POST', '/url', {url: server.url + page});
+        let t = null;
+        for (let tries = 0; t === null && tries < 200; ++tries) {
+          t = await browser.run(
+              "return performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null");
+          if (t === null) await sleep(20);
+        }
+        times[k].push(t);
+        await server.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    x.stop();
+  }
+  return times;
+}
+
+async function firstPaint(gameUrl, floorFileUrl, floorUrl) {
+  const floorDir = new URL('floor', import.meta.url).pathname;
+  for (const engine of ['chromium', 'firefox', 'webkit']) {
+    let times;
+    try {
+      times = engine === 'webkit'
+        ? await paintInWebKit([{dir: webDir, page: ''}, {dir: floorDir, page: 'file.html'},
+                               {dir: floorDir, page: '', policy: ''}])
+        : await paintInEngine(engine, [gameUrl, floorFileUrl, floorUrl]);
+    } catch (e) {
+      rows.push([`Navigation to first paint in ${engine}`, 'not run', String(e.message ?? e).split('\n')[0]]);
+      continue;
+    }
+    const [gameT, fileT, inlineT] = times.map(median);
+    rows.push([`Navigation to first paint in ${engine}, median of ${loads}, interleaved with the floors`,
+               `${(gameT / fileT).toFixed(2)} x the floor`,
+               `${ms(gameT)}; floor ${ms(fileT)} (its script a file); ` +
+                   `${(gameT / inlineT).toFixed(2)} x the inline floor's ${ms(inlineT)}`]);
+  }
+}
+
+// The JavaScript heap (V8's used size after two collections) of the page
+// after playSeconds of play, keys typed all along, beside the floors'
+// loaded as long in the same browser, each in a context of its own.
+async function heapAfterPlay(gameUrl, floorFileUrl, floorUrl) {
+  const {browser, close} = await launch();
+  try {
+    const open = async (url) => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({width: 800, height: 600});
+      await page.goto(url);
+      return page;
+    };
+    const [game, file, inline] = [await open(gameUrl), await open(floorFileUrl), await open(floorUrl)];
+    await sleep(500);
+    const keys = ['x', 's', '2', '6', '8', '4', ' ', 'y'];
+    const until = Date.now() + playSeconds * 1000;
+    for (let i = 0; Date.now() < until; ++i) {
+      await game.keyboard.press(keys[i < 2 ? i : 2 + (i - 2) % (keys.length - 2)]);
+      await sleep(400);
+    }
+    const used = async (page) => {
+      const cdp = await page.createCDPSession();
+      await cdp.send('HeapProfiler.collectGarbage');
+      await cdp.send('HeapProfiler.collectGarbage');
+      const {usedSize} = await cdp.send('Runtime.getHeapUsage');
+      await cdp.detach();
+      return usedSize;
+    };
+    const [g, f, n] = [await used(game), await used(file), await used(inline)];
+    const kB = (b) => `${(b / 1000).toFixed(0)} kB`;
+    rows.push([`JavaScript heap after ${playSeconds} s of play (V8 used, after collection)`,
+               `${(g / f).toFixed(2)} x the floor`,
+               `${kB(g)}; floor ${kB(f)} (its script a file); ${(g / n).toFixed(2)} x the inline ` +
+                   `floor's ${kB(n)}`]);
+  } finally {
+    await close();
+  }
+}
+
+// Lighthouse's performance score of the page, as a phone and as a desktop.
+async function lighthouseScore(url) {
+  for (const formFactor of ['mobile', 'desktop']) {
+    const lhr = await audit(url, ['performance'], {formFactor});
+    const value = (id) => lhr.audits[id]?.displayValue ?? '?';
+    rows.push([`Lighthouse 12.2.3 performance score, ${formFactor}`,
+               `${Math.round(lhr.categories.performance.score * 100)}`,
+               `first contentful paint ${value('first-contentful-paint')}, largest ` +
+                   `${value('largest-contentful-paint')}, total blocking ${value('total-blocking-time')}`]);
+  }
+}
+
 const game = await serve(webDir);
 const bench = await serve(path.join(webDir, 'bench-pace'));
-// The floor's script is inline: it is served without the page's policy.
+// The floor's script is inline: it is served without the page's policy;
+// its twin with the script a file, with it.
 const floor = await serve(new URL('floor', import.meta.url).pathname, 0, {policy: ''});
+const floorFile = await serve(new URL('floor', import.meta.url).pathname, 0, {policy: PAGE_POLICY});
+const floorFileUrl = `${floorFile.url}file.html`;
 try {
-  if (!loadOnly) await idleCpu(game.url);
+  if (parts.has('rest')) await idleCpu(game.url);
   const {browser, close} = await launch();
-  await loadToTitle(browser, game.url, floor.url);
-  if (!loadOnly) {
+  if (parts.has('load')) {
+    await loadToTitle(browser, game.url, floor.url);
+    await loadToTitle(browser, game.url, floorFileUrl, ' (its script a file)');
+  }
+  if (parts.has('rest')) {
     await tapToPresent(browser, game.url);
     await pace(browser, bench.url);
     await pace(browser, bench.url, {
@@ -281,11 +430,15 @@ try {
       where: ', phone 390 x 844 at ratio 3'});
   }
   await close();
+  if (parts.has('paint')) await firstPaint(game.url, floorFileUrl, floor.url);
+  if (parts.has('heap')) await heapAfterPlay(game.url, floorFileUrl, floor.url);
+  if (parts.has('lighthouse')) await lighthouseScore(game.url);
   size();
 } finally {
   game.close();
   bench.close();
   floor.close();
+  floorFile.close();
 }
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [what, value, more] of rows) console.log(`${what.padEnd(width)}  ${value.padStart(10)}  ${more}`);

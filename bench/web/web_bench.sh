@@ -15,4 +15,6 @@ if ! cmp -s tests/web/package-lock.json build-npm/package-lock.json; then
   (cd build-npm && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi
 export QUORVEL_WEB_DIR=$PWD/build-web QUORVEL_NODE_MODULES=$PWD/build-npm/node_modules
+# Its runs are longer than a test's deadline.
+export QUORVEL_TEST_DEADLINE_S=0
 exec node bench/web/web_bench.mjs "$@"

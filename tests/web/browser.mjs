@@ -31,12 +31,16 @@ const require = createRequire(path.join(env('QUORVEL_NODE_MODULES'), 'noop.js'))
 const puppeteer = require('puppeteer-core');
 
 // The run's own deadline, below the 300 s CTest allows these tests: past
-// it the run ends itself, and the browser and the server with it.
-const DEADLINE_S = 270;
-setTimeout(() => {
-  console.error(`the test still ran after its own deadline of ${DEADLINE_S} s: ended`);
-  process.exit(1);
-}, DEADLINE_S * 1000).unref();
+// it the run ends itself, and the browser and the server with it. The
+// page's benchmark, which runs longer, sets QUORVEL_TEST_DEADLINE_S=0 for
+// none.
+const DEADLINE_S = Number(process.env.QUORVEL_TEST_DEADLINE_S ?? 270);
+if (DEADLINE_S > 0) {
+  setTimeout(() => {
+    console.error(`the test still ran after its own deadline of ${DEADLINE_S} s: ended`);
+    process.exit(1);
+  }, DEADLINE_S * 1000).unref();
+}
 
 export const WIDTH = 640;
 export const HEIGHT = 480;
