@@ -1,5 +1,5 @@
-// The page's script (index.html loads it in its head, before the body is
-// read): the page's style, the game's WebAssembly compiled at once, and the
+// The page's script (index.html loads it after the game's elements and
+// before its heading and message, which the style hides): the page's style, the game's WebAssembly compiled at once, and the
 // page around the game, the canvas filling the window by the kit's scaling
 // rule in device pixels, the bar below it, the touch controls (touch.js)
 // and the service worker (sw.js). The build (page.mjs) writes it into
@@ -11,9 +11,9 @@
   'use strict';
 
   // The style, as a stylesheet of the document's own (a host's policy that
-  // refuses inline style leaves it be), given before the body is read, so
-  // that nothing of the body shows unstyled. Without a script the body's
-  // message shows alone, in the browser's own style.
+  // refuses inline style leaves it be), given before the heading and the
+  // message are read, so that nothing shows unstyled. Without a script the
+  // body's message shows alone, in the browser's own style.
   var STYLE =
       'html, body { margin: 0; background: #000; color: #d3d3d3; font: 16px/1.5 sans-serif; }' +
       // The canvas is the drawing area, the window less the bar, at the top
@@ -57,9 +57,8 @@
   // touch.js adds its own the same way.
   window.quorvelAddStyle = addStyle;
 
-  // The game's WebAssembly, compiled at once, while the body is still to be
-  // read: small as it is, at once costs less than the browser's own time
-  // later.
+  // The game's WebAssembly, compiled at once: small as it is, at once costs
+  // less than the browser's own time later.
   var compiled = (function () {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.compile !== 'function') return null;
     var base64 = '@QUORVEL_GAME_WASM@';
@@ -84,12 +83,13 @@
     return module;
   })();
 
-  // What runs once the body has been read.
-  function whenRead(run) {
-    if (document.readyState === 'loading') {
-      document.addEventListener('DOMContentLoaded', run);
-    } else {
+  // What runs once the element named has been read: at once when the
+  // script stands after it, else once the body has been.
+  function whenRead(run, id) {
+    if (document.getElementById(id || 'bar')) {
       run();
+    } else {
+      document.addEventListener('DOMContentLoaded', run);
     }
   }
 
@@ -169,7 +169,7 @@
       var message = document.getElementById('message');
       message.textContent = text;
       message.className = 'shown';
-    });
+    }, 'message');
   }
 
   function focusGame() {
@@ -261,8 +261,8 @@
     return;
   }
 
-  // The game starts once the body has been read and, on a touch screen, the
-  // touch controls are known.
+  // The game starts once its elements have been read and, on a touch
+  // screen, the touch controls are known.
   var read = false;
   var runtimeReady = false;
   var begun = false;

@@ -13,5 +13,7 @@ const MARK = '@QUORVEL_GAME_WASM@';
 const page = fs.readFileSync(pageScript, 'utf8');
 if (page.split(MARK).length !== 2) throw new Error(`${pageScript} must hold ${MARK} once`);
 const game = fs.readFileSync(script, 'utf8');
+// The linked script runs in a function of its own, Module its argument:
+// its names stay out of the page's global object.
 fs.writeFileSync(out, page.replace(MARK, () => fs.readFileSync(wasm).toString('base64')) +
-                      `if (window.Module) {\n${game}\n}\n`);
+                      `if (window.Module) (function (Module) {\n${game}\n})(window.Module);\n`);
