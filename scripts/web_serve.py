@@ -41,6 +41,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that goes while a file is on its way (a closed tab) is
+        # no error of the server's.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def shut_down_at_eof(server):
     while sys.stdin.buffer.read(4096):
         pass
@@ -63,7 +72,7 @@ def main():
     port = int(args[1]) if len(args) == 2 else 8000
     Handler.headers_sent = headers
     handler = functools.partial(Handler, directory=folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+    with Server(("127.0.0.1", port), handler) as server:
         print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
         if exit_at_eof:
             threading.Thread(target=shut_down_at_eof, args=(server,), daemon=True).start()
