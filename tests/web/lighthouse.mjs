@@ -21,8 +21,10 @@ async function chromiumOnPort() {
                 '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0',
                 `--user-data-dir=${profile}`, 'about:blank'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const chromium = spawn(process.env.QUORVEL_CHROMIUM || 'chromium', args,
-                         {stdio: ['ignore', 'ignore', 'pipe']});
+  // It speaks over no pipe, so it is ended with this process however that
+  // ends (setpriv --pdeathsig).
+  const chromium = spawn('setpriv', ['--pdeathsig', 'TERM', process.env.QUORVEL_CHROMIUM || 'chromium',
+                                     ...args], {stdio: ['ignore', 'ignore', 'pipe']});
   let said = '';
   let timer;
   const port = await new Promise((resolve, reject) => {
