@@ -191,12 +191,12 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Each key the C++ half queues. A test may set Module.kitKeys to an array
-  // that records them.
+  // Each key the C++ half queues. The page that embeds the game may watch
+  // them by setting Module.onKeyQueued to a function of the code.
   kitWebQueued__deps: ['$kitWeb'],
   kitWebQueued: function (code) {
     kitWeb.queued = true;
-    if (Module['kitKeys']) Module['kitKeys'].push(code);
+    if (Module['onKeyQueued']) Module['onKeyQueued'](code);
   },
 
   kitWebOpen__deps: ['$kitWeb'],

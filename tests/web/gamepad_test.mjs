@@ -33,7 +33,7 @@ const connect = (page) => page.evaluate(() => {
                          buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})),
                          axes: [0, 0, 0, 0]}];
   window.dispatchEvent(new Event('gamepadconnected'));
-  Module.kitKeys = [];
+  Module.kitKeys = []; Module.onKeyQueued = (code) => Module.kitKeys.push(code);
 });
 const disconnect = (page) => page.evaluate(() => {
   window.quorvelPads = [];

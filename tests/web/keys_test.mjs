@@ -132,7 +132,7 @@ test('with "Arrow keys steer" on, remembered, each arrow steers', async () => {
   await page.reload();
   await waitForPresents(page, TITLE.presents);
   assert.deepEqual(await setting(), {checked: true, stored: 'on'});
-  await page.evaluate(() => { Module.kitKeys = []; });
+  await page.evaluate(() => { Module.kitKeys = []; Module.onKeyQueued = (code) => Module.kitKeys.push(code); });
   await page.keyboard.press('ArrowLeft');
   await waitForPresents(page, START.presents, 10000);
   await assertCanvas(page, START.picture, 'the start prompt after an arrow');

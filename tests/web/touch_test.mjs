@@ -86,7 +86,7 @@ for (const {what, width, height} of PHONES) {
       viewport: {isMobile: true, hasTouch: true, deviceScaleFactor: 3},
     });
     await waitForPresents(page, TITLE.presents);
-    await page.evaluate(() => { Module.kitKeys = []; });
+    await page.evaluate(() => { Module.kitKeys = []; Module.onKeyQueued = (code) => Module.kitKeys.push(code); });
     const scrolled = () => page.evaluate(() => [scrollX, scrollY, document.scrollingElement.scrollTop]);
 
     // A tap at the title and one at the instructions.
@@ -227,7 +227,7 @@ test('a second finger neither swipes nor taps: the first finger alone counts', a
                     ['touchEnd', B]],
             keys: [' ']},
        ]) {
-    await page.evaluate(() => { Module.kitKeys = []; });
+    await page.evaluate(() => { Module.kitKeys = []; Module.onKeyQueued = (code) => Module.kitKeys.push(code); });
     await fingers(page, steps);
     await sleep(100);
     assert.deepEqual(await queued(page), keys, what);
