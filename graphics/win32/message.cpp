@@ -52,20 +52,20 @@ bool toParentConsole(const std::string& text) {
 
 }  // namespace
 
-void showMessage(const std::string& text, bool error) {
+bool showMessage(const std::string& text, bool error) {
     const char* quiet = std::getenv("QUORVEL_NO_MESSAGE_BOX");
     if ((quiet && *quiet) ||
         leadsSomewhere(GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE))) {
         std::FILE* out = error ? stderr : stdout;
-        std::fputs(text.c_str(), out);
-        std::fflush(out);
-        return;
+        const bool put = std::fputs(text.c_str(), out) >= 0;
+        return std::fflush(out) == 0 && put && !std::ferror(out);
     }
-    if (toParentConsole(text)) return;
+    if (toParentConsole(text)) return true;
     std::string shown = text;
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     MessageBoxW(nullptr, wide(shown).c_str(), wide(BGI_WINDOW_CAPTION).c_str(),
                 MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
+    return true;
 }
 
 }  // namespace kit

@@ -11,7 +11,8 @@
 namespace kit {
 
 // Says `text` (UTF-8, lines ending in '\n'): on stdout, or stderr when it
-// is an error (the box then shows an error's icon).
-void showMessage(const std::string& text, bool error);
+// is an error (the box then shows an error's icon). False when it could not
+// be said, as when the stream is a full disk; errno then says why.
+bool showMessage(const std::string& text, bool error);
 
 }  // namespace kit

@@ -2,7 +2,8 @@
 // (graphics/sdl/options.cpp), by a static initializer: the command line as the
 // system keeps it (GetCommandLineW), split by its own rules
 // (CommandLineToArgvW) and read as UTF-8 against the kit's table. Help,
-// version and faults go where showMessage sends them. Linked into the
+// version and faults go where showMessage sends them; help or version that
+// cannot be written ends the program with status 1. Linked into the
 // programs that take the options, not into those that read their own
 // arguments.
 #include "graphics/options.h"
@@ -14,7 +15,9 @@
 #endif
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,13 @@ bool takeOptions() {
         kit::startOptions = line.options;
         return true;
     }
-    kit::showMessage(line.text, line.status != 0);
+    // Help or version that could not be written (a full disk, a closed
+    // pipe) is a failure, said in one line, as the GNU tools do.
+    if (!kit::showMessage(line.text, line.status != 0) && line.status == 0) {
+        const std::string why = std::strerror(errno);
+        kit::showMessage(std::string(BGI_PROGRAM_NAME) + ": write error: " + why + "\n", true);
+        std::exit(1);
+    }
     std::exit(line.status);
 }
 

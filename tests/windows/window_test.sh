@@ -37,7 +37,8 @@
 #               option or a stray argument one line and the usage on stderr
 #               and exit 2, all without a display and without the tests'
 #               switch against message boxes: a GUI program's streams are
-#               used when they lead somewhere; --integer-scale shows the
+#               used when they lead somewhere; --help and --version whose
+#               output cannot be written (/dev/full) exit 1 with one line; --integer-scale shows the
 #               picture at a whole-number scale where the fit is a fraction
 #               (1000 x 750: 1, not 1.5625)
 #   TITLE (wait-0.raw) and INSTRUCTIONS (wait-1.raw) are the reference's
@@ -347,6 +348,15 @@ case $case_name in
     [[ $(cat status.txt) == 0 ]] || fail "--version: status $(cat status.txt)"
     [[ $(cat out.txt) == "quorvel $QUORVEL_VERSION" ]] || fail "--version printed: $(cat out.txt)"
     [[ ! -s err.txt ]] || fail "--version wrote on stderr: $(cat err.txt)"
+    # Output that cannot be written is a failure: status 1 and one line.
+    for option in --help --version; do
+      status=0
+      "$WINE_RUN" "$GAME_PREFIX" "$QUORVEL_EXE" $option >/dev/full 2>err.raw || status=$?
+      tr -d '\r' <err.raw >err.txt
+      [[ $status == 1 ]] || fail "$option >/dev/full: status $status, not 1"
+      [[ $(wc -l <err.txt) == 1 && $(cat err.txt) == "quorvel: write error: "?* ]] ||
+        fail "$option >/dev/full: stderr: $(cat err.txt)"
+    done
     for args in "--fast|unknown option '--fast'" "easy|unexpected argument 'easy'"; do
       run_options "${args%%|*}"
       [[ $(cat status.txt) == 2 ]] || fail "${args%%|*}: status $(cat status.txt), not 2"
