@@ -8,7 +8,8 @@
 // WM_KEYDOWN), read into the kit's Keystroke, whose rule (keystroke.h) says
 // what they type; the waits block in
 // MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
-// Closing the window ends the program with status 0 at once. While the
+// Closing the window ends the program with status 0 at once; the window
+// destroyed from outside ends it with one line and status 1. While the
 // window is minimised a delay stands still.
 #include "graphics/canvas.h"
 #include "graphics/graphics.h"
@@ -84,6 +85,29 @@ std::string lastError() {
 [[noreturn]] void closeRequested() {
     std::fflush(nullptr);
     ExitProcess(0);
+}
+
+// The window destroyed without the program asking (it never does: a close
+// request ends it at once) leaves nothing to show the game in: one line,
+// status 1, as when the display is lost on Linux.
+[[noreturn]] void windowDestroyed() {
+    showMessage(std::string(BGI_PROGRAM_NAME) + ": the game window was destroyed\n", true);
+    ExitProcess(1);
+}
+
+// Under Wine the window shows through an X window, which another X client
+// may destroy (xdotool windowclose). Wine then forgets that X window, takes
+// away the property of ours that names it, and sends the program no
+// message: unwatched, the program would run on without a window, a wait
+// for a key for ever. The X events of the destruction end the wait all the
+// same (Wine's wait returns once it has handled any), so the property is
+// looked at after each round of messages, when it was there once the
+// window was shown (Wine's X11 driver).
+const wchar_t WINE_X_WINDOW[] = L"__wine_x11_whole_window";
+bool watchXWindow = false;
+
+void checkWindow() {
+    if (watchXWindow && !GetPropW(window, WINE_X_WINDOW)) windowDestroyed();
 }
 
 // Where the picture goes in a drawing area of the given size: the kit's one
@@ -206,6 +230,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ENDSESSION:
         if (wParam) closeRequested();
         return 0;
+    case WM_DESTROY:
+        if (hwnd == window) windowDestroyed();
+        break;
     case WM_CHAR: {
         // A character beyond the 16-bit units comes as two messages.
         static char16_t firstHalf = 0;
@@ -270,18 +297,21 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// Handles every message waiting, without waiting for one.
+// Handles every message waiting, without waiting for one; then whether the
+// window is still there.
 void pump() {
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
+    checkWindow();
 }
 
-// Blocks until a message arrives or timeoutMs have passed.
-void waitForMessage(DWORD timeoutMs) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+// Blocks until a message arrives, and handles the messages.
+void waitForMessages() {
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    pump();
 }
 
 // The DPI of the window's monitor, through the calls of Windows 10 when
@@ -395,6 +425,7 @@ void platformOpen() {
     // Shown without a paint of its own: the first present puts the title on
     // it, and the paint that comes with the showing then finds it there.
     ShowWindow(window, SW_SHOWNORMAL);
+    watchXWindow = GetPropW(window, WINE_X_WINDOW) != nullptr;
     resized();
 }
 
@@ -437,10 +468,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
     for (;;) {
         if (IsIconic(window)) {
             const std::int64_t awayFrom = platformNowUs();
-            while (IsIconic(window)) {
-                waitForMessage(INFINITE);
-                pump();
-            }
+            while (IsIconic(window)) waitForMessages();
             deadlineUs += platformNowUs() - awayFrom;
             armed = false;
             continue;
@@ -457,10 +485,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
 
 void platformWaitForKey() {
     pump();
-    while (keysEmpty()) {
-        waitForMessage(INFINITE);
-        pump();
-    }
+    while (keysEmpty()) waitForMessages();
 }
 
 // The performance counter, the clock the timer is armed from.

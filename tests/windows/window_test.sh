@@ -32,6 +32,9 @@
 #               pixel for pixel
 #   dpi         at 144 DPI (150 %) the drawing area is 960 x 720 device
 #               pixels, the picture sharp at the kit's placement for it
+#   destroyed   the window destroyed from outside ends the program with
+#               one line on stderr and status 1, at the title, in play and
+#               without the focus
 #   no_window   with no display the program exits 1 with one line on stderr
 #   options     --help and --version print on stdout and exit 0, an unknown
 #               option or a stray argument one line and the usage on stderr
@@ -50,6 +53,9 @@ case_name=$1
 # first window of a fresh Wine prefix.
 START_S=60
 STEP_S=10
+# How long the program may take to end once it is told to, or its window
+# is gone.
+CLOSE_S=5
 
 # Waits up to a step for the drawing area to be WANT ("w h" or "w h x y",
 # as client_geometry gives them), and fails with WHAT and what it is.
@@ -314,6 +320,47 @@ case $case_name in
     expect_picture "$TITLE" $STEP_S
     read -r w h x y < <(client_geometry)
     [[ "$w x $h" == "960 x 720" ]] || fail "the drawing area at 144 DPI is $w x $h"
+    ;;
+  destroyed)
+    # The window destroyed from outside (not closed: xdotool windowclose
+    # destroys the X window) ends the program with one line and status 1,
+    # at the title's getch, while the game runs its delays, and at the
+    # title while another window has the focus, where no message at all
+    # comes with it.
+    start_x
+    for at in title play unfocused; do
+      start_game "$QUORVEL_EXE"
+      find_window $START_S
+      expect_picture "$TITLE" $STEP_S
+      if [[ $at == play ]]; then
+        xdotool key --window "$window" space
+        expect_picture "$INSTRUCTIONS" $STEP_S 80
+        xdotool key --window "$window" space
+        sleep 1
+      fi
+      if [[ $at == unfocused ]]; then
+        xlogo >xlogo.log 2>&1 &
+        started+=($!)
+        for ((i = 0; i < STEP_S * 10; i++)); do
+          other=$(xdotool search --onlyvisible --class '^xlogo$' 2>/dev/null | head -n1 || true)
+          [[ -n $other ]] && break
+          sleep 0.1
+        done
+        [[ -n $other ]] || fail "no xlogo window"
+        xdotool windowactivate --sync "$other"
+        sleep 1
+      fi
+      xdotool windowclose "$window"
+      for ((i = 0; i < CLOSE_S * 20; i++)); do
+        [[ -f status.txt ]] && break
+        sleep 0.05
+      done
+      [[ -f status.txt ]] || fail "$at: the program still runs $CLOSE_S s after its window went"
+      [[ $(cat status.txt) == 1 ]] || fail "$at: status $(cat status.txt), not 1"
+      tr -d '\r' <game.err >err.txt
+      [[ $(wc -l <err.txt) == 1 && $(cat err.txt) == "quorvel: "?* ]] ||
+        fail "$at: stderr: $(cat err.txt)"
+    done
     ;;
   no_window)
     unset DISPLAY WAYLAND_DISPLAY
