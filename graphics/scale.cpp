@@ -273,20 +273,37 @@ Rect copyFraction(const Canvas& from, const Rect& dst, const Placement& at,
     return dst;
 }
 
+// The fit f = num / den, the tighter of W / 640 and H / 480.
+struct Fit {
+    long long num, den;
+};
+Fit fitOf(int drawableWidth, int drawableHeight) {
+    const long long w = drawableWidth, h = drawableHeight;
+    const bool widthDecides = w * HEIGHT <= h * WIDTH;
+    return widthDecides ? Fit{w, WIDTH} : Fit{h, HEIGHT};
+}
+
+Placement atFraction(Fit f, int drawableWidth, int drawableHeight) {
+    if (f.num * MIN_SCALE_DEN < f.den)
+        return atScale(1, MIN_SCALE_DEN, drawableWidth, drawableHeight);
+    return atScale(f.num, f.den, drawableWidth, drawableHeight);
+}
+
 }  // namespace
 
 Placement placePicture(int drawableWidth, int drawableHeight, bool wholeOnly) {
     if (drawableWidth <= 0 || drawableHeight <= 0) return Placement{};
-    // f = num / den, the tighter of W / 640 and H / 480.
-    const long long w = drawableWidth, h = drawableHeight;
-    const bool widthDecides = w * HEIGHT <= h * WIDTH;
-    const long long num = widthDecides ? w : h, den = widthDecides ? WIDTH : HEIGHT;
-    const long long whole = num / den;
+    const Fit f = fitOf(drawableWidth, drawableHeight);
+    const long long whole = f.num / f.den;
     // N >= 0.8 f, that is 5 N den >= 4 num.
-    if (whole >= 1 && (wholeOnly || 5 * whole * den >= 4 * num))
+    if (whole >= 1 && (wholeOnly || 5 * whole * f.den >= 4 * f.num))
         return atScale(whole, 1, drawableWidth, drawableHeight);
-    if (num * MIN_SCALE_DEN < den) return atScale(1, MIN_SCALE_DEN, drawableWidth, drawableHeight);
-    return atScale(num, den, drawableWidth, drawableHeight);
+    return atFraction(f, drawableWidth, drawableHeight);
+}
+
+Placement placeAtFit(int drawableWidth, int drawableHeight) {
+    if (drawableWidth <= 0 || drawableHeight <= 0) return Placement{};
+    return atFraction(fitOf(drawableWidth, drawableHeight), drawableWidth, drawableHeight);
 }
 
 Rect scaledRegion(const Rect& changed, const Placement& at, int bufferWidth, int bufferHeight) {

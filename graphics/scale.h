@@ -35,6 +35,12 @@ constexpr int MIN_SCALE_DEN = 4;
 // 640 x 480 and is never cut).
 Placement placePicture(int drawableWidth, int drawableHeight, bool wholeOnly = false);
 
+// The placement at the fit f itself, whole or not (down to the smallest
+// scale): for a drawing area the program sized to the desktop's scale,
+// which the picture is to fill at that scale (1.25 at 125 %, where the
+// rule above would keep 1).
+Placement placeAtFit(int drawableWidth, int drawableHeight);
+
 // A pixel buffer: rows of `pitch` bytes, `bytesPerPixel` 1 to 4, pixels in
 // the machine's byte order as the window surface keeps them. `masks` are
 // the bits of each channel in a pixel value, which a blend mixes one by one

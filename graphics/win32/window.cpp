@@ -4,9 +4,10 @@
 // the work area, that the player may resize, maximise or make fullscreen
 // (F11, Alt+Enter: borderless over the window's monitor). The canvas is
 // shown through a 32-bit DIB section at the scale the kit's placement gives,
-// centred on black. Keys come from WM_CHAR (and the arrows from
-// WM_KEYDOWN), read into the kit's Keystroke, whose rule (keystroke.h) says
-// what they type; the waits block in
+// centred on black; while the window keeps the size the program gave it for
+// the desktop's scale, at that scale itself. Keys come from WM_CHAR (and
+// the arrows from WM_KEYDOWN), read into the kit's Keystroke, whose rule
+// (keystroke.h) says what they type; the waits block in
 // MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
 // Closing the window ends the program with status 0 at once; the window
 // destroyed from outside ends it with one line and status 1. While the
@@ -110,10 +111,73 @@ void checkWindow() {
     if (watchXWindow && !GetPropW(window, WINE_X_WINDOW)) windowDestroyed();
 }
 
+// The DPI of the window's monitor, through the calls of Windows 10 when
+// they are there; 96 (no scaling) on older systems.
+UINT dpiOf(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpi ? getDpi(hwnd) : 0;
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The system's DPI, which the main monitor has, through the call of
+// Windows 10 when it is there; 96 (no scaling) on older systems.
+UINT dpiOfSystem() {
+    using GetDpiForSystemFn = UINT(WINAPI*)();
+    const auto getDpi = reinterpret_cast<GetDpiForSystemFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+    const UINT dpi = getDpi ? getDpi() : 0;
+    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The outer size of a window whose drawing area is width x height at dpi.
+SIZE outerSize(int width, int height, DWORD style, UINT dpi) {
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjust = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT r{0, 0, width, height};
+    if (!adjust || !adjust(&r, style, FALSE, 0, dpi)) AdjustWindowRectEx(&r, style, FALSE, 0);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// The drawing area the program gives the window at dpi: the canvas at the
+// desktop's scale.
+SIZE areaAt(UINT dpi) {
+    return SIZE{MulDiv(WIDTH, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI),
+                MulDiv(HEIGHT, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI)};
+}
+
+// Whether the window has the size the program chose for the desktop's
+// scale, the drawing area desktopArea (the canvas at the monitor's DPI,
+// areaAt): while it has, the picture fills it at that scale, whole or not
+// (1.25 at 125 %, where the kit's rule keeps 1). The program sets it when it
+// sizes the window so; a size the player gives the window clears it for
+// good, and the kit's rule holds from then on. A size restored from the
+// player's last run is the player's: whatever sets one clears this.
+// Maximised, fullscreen or on a monitor of another DPI the window keeps it,
+// and shows the fit again back at desktopArea.
+bool sizedForDesktopScale = false;
+SIZE desktopArea{0, 0};
+// Set while the program itself sizes the window, whose WM_SIZE is then no
+// size of the player's.
+bool programSizing = false;
+
 // Where the picture goes in a drawing area of the given size: the kit's one
-// placement rule, at whole-number scales only with --integer-scale.
+// placement rule, at whole-number scales only with --integer-scale, and at
+// the fit itself in the area sized for the desktop's scale.
 Placement placementFor(int width, int height) {
-    return placePicture(width, height, startOptions.integerScale);
+    if (startOptions.integerScale) return placePicture(width, height, true);
+    if (sizedForDesktopScale && width == desktopArea.cx && height == desktopArea.cy)
+        return placeAtFit(width, height);
+    return placePicture(width, height);
+}
+
+// A WM_SIZE to width x height not of the program's making is the player's:
+// a restored window of another size than desktopArea ends the fit.
+void sizeChanged(WPARAM kind, int width, int height) {
+    if (programSizing || fullscreen || kind != SIZE_RESTORED) return;
+    if (width != desktopArea.cx || height != desktopArea.cy) sizedForDesktopScale = false;
 }
 
 bool keyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
@@ -201,13 +265,16 @@ void resized() {
 }
 
 void toggleFullscreen() {
+    programSizing = true;
     if (!fullscreen) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         windowedPlacement.length = sizeof windowedPlacement;
         if (!GetWindowPlacement(window, &windowedPlacement) ||
-            !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+            !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            programSizing = false;
             return;
+        }
         fullscreen = true;
         // Borderless over the whole monitor in the desktop's own mode.
         SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
@@ -221,6 +288,7 @@ void toggleFullscreen() {
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
+    programSizing = false;
     resized();
 }
 
@@ -265,13 +333,26 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
         break;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED && hwnd == window) resized();
+        if (wParam != SIZE_MINIMIZED && hwnd == window) {
+            sizeChanged(wParam, LOWORD(lParam), HIWORD(lParam));
+            resized();
+        }
         return 0;
     case WM_DPICHANGED:
+        // The size the system proposes, or the desktop's scale's at the new
+        // DPI for a window that has it still.
         if (!fullscreen) {
             const RECT* r = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(hwnd, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+            SIZE outer{r->right - r->left, r->bottom - r->top};
+            programSizing = true;
+            if (sizedForDesktopScale) {
+                const UINT dpi = HIWORD(wParam);
+                desktopArea = areaAt(dpi);
+                outer = outerSize(desktopArea.cx, desktopArea.cy, WS_OVERLAPPEDWINDOW, dpi);
+            }
+            SetWindowPos(hwnd, nullptr, r->left, r->top, outer.cx, outer.cy,
                          SWP_NOZORDER | SWP_NOACTIVATE);
+            programSizing = false;
         }
         return 0;
     case WM_ERASEBKGND: return 1;
@@ -312,36 +393,6 @@ void pump() {
 void waitForMessages() {
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     pump();
-}
-
-// The DPI of the window's monitor, through the calls of Windows 10 when
-// they are there; 96 (no scaling) on older systems.
-UINT dpiOf(HWND hwnd) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    const UINT dpi = getDpi ? getDpi(hwnd) : 0;
-    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-// The system's DPI, which the main monitor has, through the call of
-// Windows 10 when it is there; 96 (no scaling) on older systems.
-UINT dpiOfSystem() {
-    using GetDpiForSystemFn = UINT(WINAPI*)();
-    const auto getDpi = reinterpret_cast<GetDpiForSystemFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
-    const UINT dpi = getDpi ? getDpi() : 0;
-    return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-// The outer size of a window whose drawing area is width x height at dpi.
-SIZE outerSize(int width, int height, DWORD style, UINT dpi) {
-    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-    static const auto adjust = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-    RECT r{0, 0, width, height};
-    if (!adjust || !adjust(&r, style, FALSE, 0, dpi)) AdjustWindowRectEx(&r, style, FALSE, 0);
-    return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 // A timer that wakes a wait at its deadline within a fraction of a
@@ -410,18 +461,20 @@ void platformOpen() {
     // Made hidden at the work area's corner at the size for the system's
     // DPI, and sized again when the monitor it is on has another.
     const UINT systemDpi = dpiOfSystem();
-    const SIZE outer =
-        outerSize(MulDiv(WIDTH, systemDpi, USER_DEFAULT_SCREEN_DPI),
-                  MulDiv(HEIGHT, systemDpi, USER_DEFAULT_SCREEN_DPI), style, systemDpi);
+    programSizing = true;
+    sizedForDesktopScale = true;
+    desktopArea = areaAt(systemDpi);
+    const SIZE outer = outerSize(desktopArea.cx, desktopArea.cy, style, systemDpi);
     window = CreateWindowExW(0, windowClass.lpszClassName, caption, style, work.left, work.top,
                              outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
     if (!window) failOpen("cannot create the window: " + lastError());
     if (const UINT dpi = dpiOf(window); dpi != systemDpi) {
-        const SIZE o = outerSize(MulDiv(WIDTH, dpi, USER_DEFAULT_SCREEN_DPI),
-                                 MulDiv(HEIGHT, dpi, USER_DEFAULT_SCREEN_DPI), style, dpi);
+        desktopArea = areaAt(dpi);
+        const SIZE o = outerSize(desktopArea.cx, desktopArea.cy, style, dpi);
         SetWindowPos(window, nullptr, work.left, work.top, o.cx, o.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    programSizing = false;
     // Shown without a paint of its own: the first present puts the title on
     // it, and the paint that comes with the showing then finds it there.
     ShowWindow(window, SW_SHOWNORMAL);

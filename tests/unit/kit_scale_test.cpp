@@ -1,9 +1,9 @@
 // The scaling rule: which scale, size and offset each drawing area gets,
-// with and without whole numbers only, and the scaled copy of a changed
-// region, checked pixel by pixel: exact N x N blocks at a whole number, and
-// at a fraction each pixel the mix of the canvas pixels under its
-// footprint, worked out here in floating point, and the exact colour where
-// they are all one.
+// with and without whole numbers only and at the fit itself, and the scaled
+// copy of a changed region, checked pixel by pixel: exact N x N blocks at a
+// whole number, and at a fraction each pixel the mix of the canvas pixels
+// under its footprint, worked out here in floating point, and the exact
+// colour where they are all one.
 #include "graphics/scale.h"
 
 #include <gtest/gtest.h>
@@ -19,50 +19,66 @@
 
 namespace {
 
+// Which placement: the kit's rule, whole numbers only, or the fit itself.
+enum Rule { KIT, WHOLE, FIT };
+
 struct PlaceCase {
     int width, height;
-    bool wholeOnly;
+    Rule rule;
     kit::Placement want;  // num, den, width, height, left, top
 };
 
 const PlaceCase PLACES[] = {
-    {640, 480, false, {1, 1, 640, 480, 0, 0}},             // the default window
-    {1366, 768, false, {8, 5, 1024, 768, 171, 0}},         // a common laptop: 1.6
-    {1600, 900, false, {15, 8, 1200, 900, 200, 0}},        // 1.875
-    {1280, 720, false, {3, 2, 960, 720, 160, 0}},          // 1.5
-    {1440, 900, false, {15, 8, 1200, 900, 120, 0}},        // 1.875, the height decides
-    {1920, 1080, false, {2, 1, 1280, 960, 320, 60}},       // f 2.25: 2 is at least 0.8 f
-    {2560, 1440, false, {3, 1, 1920, 1440, 320, 0}},       // exactly 3
-    {3840, 2160, false, {4, 1, 2560, 1920, 640, 120}},     // f 4.5: 4
-    {1920, 1200, false, {2, 1, 1280, 960, 320, 120}},      // f 2.5: 2 = 0.8 f, the boundary
-    {1920, 1201, false, {1201, 480, 1601, 1201, 159, 0}},  // just past it: f itself
-    {1280, 960, false, {2, 1, 1280, 960, 0, 0}},           // an exact multiple
-    {1400, 1000, false, {2, 1, 1280, 960, 60, 20}},        // between 2 and 3, near 2
-    {1000, 700, false, {35, 24, 933, 700, 33, 0}},         // between 1 and 2
-    {1279, 960, false, {1279, 640, 1279, 959, 0, 0}},      // one pixel short of 2
-    {500, 400, false, {25, 32, 500, 375, 0, 12}},          // a small window
-    {320, 240, false, {1, 2, 320, 240, 0, 0}},             // the smallest window
-    {1170, 2412, false, {117, 64, 1170, 877, 0, 767}},     // a phone upright at ratio 3
-    {2532, 1050, false, {2, 1, 1280, 960, 626, 45}},       // the same phone on its side
-    {390, 804, false, {39, 64, 390, 292, 0, 256}},         // a phone upright at ratio 1
-    {6400, 480, false, {1, 1, 640, 480, 2880, 0}},         // very wide, no higher
-    {100, 50, false, {1, 4, 160, 120, 0, 0}},              // below the smallest scale: cut
-    {0, 0, false, {1, 1, 640, 480, 0, 0}},                 // a drawable not sized yet
+    {640, 480, KIT, {1, 1, 640, 480, 0, 0}},             // the default window
+    {1366, 768, KIT, {8, 5, 1024, 768, 171, 0}},         // a common laptop: 1.6
+    {1600, 900, KIT, {15, 8, 1200, 900, 200, 0}},        // 1.875
+    {1280, 720, KIT, {3, 2, 960, 720, 160, 0}},          // 1.5
+    {1440, 900, KIT, {15, 8, 1200, 900, 120, 0}},        // 1.875, the height decides
+    {1920, 1080, KIT, {2, 1, 1280, 960, 320, 60}},       // f 2.25: 2 is at least 0.8 f
+    {2560, 1440, KIT, {3, 1, 1920, 1440, 320, 0}},       // exactly 3
+    {3840, 2160, KIT, {4, 1, 2560, 1920, 640, 120}},     // f 4.5: 4
+    {1920, 1200, KIT, {2, 1, 1280, 960, 320, 120}},      // f 2.5: 2 = 0.8 f, the boundary
+    {1920, 1201, KIT, {1201, 480, 1601, 1201, 159, 0}},  // just past it: f itself
+    {1280, 960, KIT, {2, 1, 1280, 960, 0, 0}},           // an exact multiple
+    {1400, 1000, KIT, {2, 1, 1280, 960, 60, 20}},        // between 2 and 3, near 2
+    {1000, 700, KIT, {35, 24, 933, 700, 33, 0}},         // between 1 and 2
+    {1279, 960, KIT, {1279, 640, 1279, 959, 0, 0}},      // one pixel short of 2
+    {500, 400, KIT, {25, 32, 500, 375, 0, 12}},          // a small window
+    {320, 240, KIT, {1, 2, 320, 240, 0, 0}},             // the smallest window
+    {1170, 2412, KIT, {117, 64, 1170, 877, 0, 767}},     // a phone upright at ratio 3
+    {2532, 1050, KIT, {2, 1, 1280, 960, 626, 45}},       // the same phone on its side
+    {390, 804, KIT, {39, 64, 390, 292, 0, 256}},         // a phone upright at ratio 1
+    {6400, 480, KIT, {1, 1, 640, 480, 2880, 0}},         // very wide, no higher
+    {100, 50, KIT, {1, 4, 160, 120, 0, 0}},              // below the smallest scale: cut
+    {0, 0, KIT, {1, 1, 640, 480, 0, 0}},                 // a drawable not sized yet
     // Whole numbers only: the largest that fits, a fraction only below 1.
-    {1366, 768, true, {1, 1, 640, 480, 363, 144}},
-    {1600, 900, true, {1, 1, 640, 480, 480, 210}},
-    {1000, 700, true, {1, 1, 640, 480, 180, 110}},
-    {1920, 1080, true, {2, 1, 1280, 960, 320, 60}},
-    {2000, 1600, true, {3, 1, 1920, 1440, 40, 80}},
-    {640, 480, true, {1, 1, 640, 480, 0, 0}},
-    {500, 400, true, {25, 32, 500, 375, 0, 12}},
+    {1366, 768, WHOLE, {1, 1, 640, 480, 363, 144}},
+    {1600, 900, WHOLE, {1, 1, 640, 480, 480, 210}},
+    {1000, 700, WHOLE, {1, 1, 640, 480, 180, 110}},
+    {1920, 1080, WHOLE, {2, 1, 1280, 960, 320, 60}},
+    {2000, 1600, WHOLE, {3, 1, 1920, 1440, 40, 80}},
+    {640, 480, WHOLE, {1, 1, 640, 480, 0, 0}},
+    {500, 400, WHOLE, {25, 32, 500, 375, 0, 12}},
+    // At the fit itself, for a window sized to the desktop's scale.
+    {800, 600, KIT, {1, 1, 640, 480, 80, 60}},    // 125 %: 1 is exactly 0.8 f
+    {800, 600, FIT, {5, 4, 800, 600, 0, 0}},      // the same at the fit
+    {960, 720, FIT, {3, 2, 960, 720, 0, 0}},      // 150 %
+    {1280, 960, FIT, {2, 1, 1280, 960, 0, 0}},    // 200 %: whole
+    {1440, 1080, FIT, {9, 4, 1440, 1080, 0, 0}},  // 225 %, where the rule keeps 2
+    {1366, 768, FIT, {8, 5, 1024, 768, 171, 0}},  // not the canvas's shape: centred
+    {100, 50, FIT, {1, 4, 160, 120, 0, 0}},       // still no smaller than the smallest
+    {0, 0, FIT, {1, 1, 640, 480, 0, 0}},
 };
 
 TEST(KitScale, EachDrawingAreaGetsItsScaleSizeAndOffset) {
     for (const PlaceCase& c : PLACES) {
-        const kit::Placement got = kit::placePicture(c.width, c.height, c.wholeOnly);
+        const kit::Placement got = c.rule == FIT
+                                       ? kit::placeAtFit(c.width, c.height)
+                                       : kit::placePicture(c.width, c.height, c.rule == WHOLE);
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) +
-                                 (c.wholeOnly ? " whole only" : "");
+                                 (c.rule == WHOLE ? " whole only"
+                                  : c.rule == FIT ? " at the fit"
+                                                  : "");
         EXPECT_EQ(got.num, c.want.num) << what;
         EXPECT_EQ(got.den, c.want.den) << what;
         EXPECT_EQ(got.width, c.want.width) << what;

@@ -3,11 +3,12 @@
 // bytes, as the headless reference writes them): the capture must be the
 // canvas drawn by the kit's placement and copy for the capture's size, on
 // black, at whole-number scales only with --integer-scale (the program's
-// option of that name). Rows of the canvas from ROWS down are not compared.
-// With --hash it prints instead the hash of the canvas the capture shows at
-// a whole-number placement, as the kit's canvasHash names a canvas
-// (tests/support/picture_hash.h).
-//   picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]
+// option of that name), at the fit itself with --fit (a window the program
+// sized to the desktop's scale). Rows of the canvas from ROWS down are not
+// compared. With --hash it prints instead the hash of the canvas the
+// capture shows at a whole-number placement, as the kit's canvasHash names
+// a canvas (tests/support/picture_hash.h).
+//   picture_check [--integer-scale | --fit] CAPTURE.ppm CANVAS.raw [ROWS]
 //   picture_check --hash CAPTURE.ppm
 // Exits 0 on a match (or a hash printed), 1 on a difference (said on
 // stdout), 2 on bad input.
@@ -85,13 +86,15 @@ int printHash(const char* path) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--hash") == 0) return printHash(argv[2]);
     const bool wholeOnly = argc > 1 && std::strcmp(argv[1], "--integer-scale") == 0;
-    if (wholeOnly) {
+    const bool atFit = argc > 1 && std::strcmp(argv[1], "--fit") == 0;
+    if (wholeOnly || atFit) {
         --argc;
         ++argv;
     }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr,
-                     "usage: picture_check [--integer-scale] CAPTURE.ppm CANVAS.raw [ROWS]\n"
+                     "usage: picture_check [--integer-scale | --fit] CAPTURE.ppm CANVAS.raw "
+                     "[ROWS]\n"
                      "       picture_check --hash CAPTURE.ppm\n");
         return 2;
     }
@@ -111,7 +114,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 16; ++i)
         colours[i] = static_cast<std::uint32_t>(kit::PALETTE[i].r) << 16 |
                      static_cast<std::uint32_t>(kit::PALETTE[i].g) << 8 | kit::PALETTE[i].b;
-    const kit::Placement at = kit::placePicture(width, height, wholeOnly);
+    const kit::Placement at =
+        atFit ? kit::placeAtFit(width, height) : kit::placePicture(width, height, wholeOnly);
     std::vector<std::uint32_t> want(static_cast<std::size_t>(width) * height, 0);
     const kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(want.data()), width, height,
                               width * 4, 4};

@@ -99,14 +99,14 @@ client_geometry() {
 
 # Waits up to $2 seconds until a capture of the drawing area matches the
 # canvas $1 (colour numbers) at the kit's placement (at whole-number
-# scales only when $INTEGER_SCALE is set); rows from $3 on are not
-# compared.
+# scales only when $INTEGER_SCALE is set, at the fit itself when $AT_FIT
+# is); rows from $3 on are not compared.
 expect_picture() {
   local i last=""
   for ((i = 0; i < $2 * 4; i++)); do
     xwd -id "$window" -silent >capture.xwd 2>/dev/null && convert xwd:capture.xwd capture.ppm &&
-      last=$(wine_run "$PICTURE_CHECK" ${INTEGER_SCALE:+--integer-scale} capture.ppm "$1" ${3:-} \
-        2>&1) && return 0
+      last=$(wine_run "$PICTURE_CHECK" ${INTEGER_SCALE:+--integer-scale} ${AT_FIT:+--fit} \
+        capture.ppm "$1" ${3:-} 2>&1) && return 0
     sleep 0.25
   done
   fail "the window never showed $1: ${last:-no capture}"

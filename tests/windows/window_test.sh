@@ -31,7 +31,10 @@
 #               manager) is the icon art's 32-pixel rendering (ICON32),
 #               pixel for pixel
 #   dpi         at 144 DPI (150 %) the drawing area is 960 x 720 device
-#               pixels, the picture sharp at the kit's placement for it
+#               pixels, at 120 DPI (125 %) 800 x 600, the picture filling
+#               it at that scale (1.25, not 1 in black bands), but at 1
+#               with --integer-scale; once the player sizes the window, the
+#               kit's rule
 #   destroyed   the window destroyed from outside ends the program with
 #               one line on stderr and status 1, at the title, in play and
 #               without the focus
@@ -41,9 +44,9 @@
 #               and exit 2, all without a display and without the tests'
 #               switch against message boxes: a GUI program's streams are
 #               used when they lead somewhere; --help and --version whose
-#               output cannot be written (/dev/full) exit 1 with one line; --integer-scale shows the
-#               picture at a whole-number scale where the fit is a fraction
-#               (1000 x 750: 1, not 1.5625)
+#               output cannot be written (/dev/full) exit 1 with one line;
+#               --integer-scale shows the picture at a whole-number scale
+#               where the fit is a fraction (1000 x 750: 1, not 1.5625)
 #   TITLE (wait-0.raw) and INSTRUCTIONS (wait-1.raw) are the reference's
 #   canvases; QUORVEL_EXE the program as shipped.
 source "$(dirname "$0")/session.sh"
@@ -314,12 +317,40 @@ case $case_name in
       fail "the icon differs from $ICON32 in $(paste icon_got.txt icon_want.txt | awk '$1 != $2' | wc -l) pixels"
     ;;
   dpi)
+    # Each: the desktop's DPI, the program's arguments, the drawing area it
+    # gets and how the picture fills it ("fit": at the desktop's scale
+    # itself; "whole": at a whole number).
+    table=("144||960 720|fit" "120||800 600|fit" "120|--integer-scale|800 600|whole")
     start_x
-    LOG_PIXELS=144 start_game "$QUORVEL_EXE"
+    for entry in "${table[@]}"; do
+      IFS='|' read -r dpi args area rule <<<"$entry"
+      LOG_PIXELS=$dpi start_game "$QUORVEL_EXE" $args
+      find_window $START_S
+      await_geometry "$area" "at $dpi DPI $args"
+      if [[ $rule == fit ]]; then
+        AT_FIT=1 expect_picture "$TITLE" $STEP_S
+      else
+        INTEGER_SCALE=1 expect_picture "$TITLE" $STEP_S
+      fi
+      close_and_expect_zero $CLOSE_S
+    done
+    # At 125 % the fit outlasts fullscreen; a size the player gives the
+    # window keeps the kit's rule (760 x 570: 1, not 1.1875), even when it
+    # is the desktop's scale's size again.
+    LOG_PIXELS=120 start_game "$QUORVEL_EXE"
     find_window $START_S
-    expect_picture "$TITLE" $STEP_S
-    read -r w h x y < <(client_geometry)
-    [[ "$w x $h" == "960 x 720" ]] || fail "the drawing area at 144 DPI is $w x $h"
+    AT_FIT=1 expect_picture "$TITLE" $STEP_S
+    read -r w0 h0 x0 y0 < <(client_geometry)
+    xdotool key --window "$window" F11
+    await_geometry "1280 1024 0 0" "fullscreen at 120 DPI"
+    xdotool key --window "$window" F11
+    await_geometry "$w0 $h0 $x0 $y0" "after fullscreen at 120 DPI"
+    AT_FIT=1 expect_picture "$TITLE" $STEP_S
+    for size in "760 570" "800 600"; do
+      xdotool windowsize "$window" $size
+      await_geometry "$size" "the window sized to $size at 120 DPI"
+      expect_picture "$TITLE" $STEP_S
+    done
     ;;
   destroyed)
     # The window destroyed from outside (not closed: xdotool windowclose
