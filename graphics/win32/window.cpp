@@ -7,7 +7,8 @@
 // centred on black; while the window keeps the size the program gave it for
 // the desktop's scale, at that scale itself. Keys come from WM_CHAR (and
 // the arrows from WM_KEYDOWN), read into the kit's Keystroke, whose rule
-// (keystroke.h) says what they type; the waits block in
+// (keystroke.h) says what they type, and from game controllers through
+// XInput (gamepad.cpp), polled while one is connected; the waits block in
 // MsgWaitForMultipleObjectsEx, a delay on a high-resolution waitable timer.
 // Closing the window ends the program with status 0 at once; the window
 // destroyed from outside ends it with one line and status 1. While the
@@ -21,6 +22,7 @@
 #include "graphics/platform.h"
 #include "graphics/scale.h"
 #include "graphics/typed_text.h"
+#include "graphics/win32/gamepad.h"
 #include "graphics/win32/message.h"
 
 #ifndef NOMINMAX
@@ -61,6 +63,44 @@ std::uint32_t mapped[16];
 bool fullscreen = false;
 WINDOWPLACEMENT windowedPlacement{};
 HANDLE timer = nullptr;
+
+// The controllers: the first look comes LOOK_MS after the window is shown,
+// from a wait (so that neither XInput's loading nor the look holds up the
+// title), and another with each device change. While one is connected a
+// periodic timer of its own, waited on beside the messages, polls them.
+constexpr UINT_PTR LOOK_TIMER = 1;
+constexpr UINT LOOK_MS = 500;
+HANDLE padTimer = nullptr;
+bool padTimerRunning = false;
+
+// Starts or stops the controllers' poll as one is connected or none.
+void padsChanged() {
+    const bool connected = gamepadsConnected();
+    if (connected == padTimerRunning) return;
+    if (connected) {
+        if (!padTimer)
+            padTimer = CreateWaitableTimerExW(
+                nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        if (!padTimer) padTimer = CreateWaitableTimerW(nullptr, FALSE, nullptr);
+        LARGE_INTEGER due;
+        due.QuadPart = -GAMEPAD_POLL_MS * 10000LL;
+        padTimerRunning =
+            padTimer && SetWaitableTimer(padTimer, &due, GAMEPAD_POLL_MS, nullptr, nullptr, FALSE);
+    } else {
+        CancelWaitableTimer(padTimer);
+        padTimerRunning = false;
+    }
+}
+
+void lookForPads() {
+    gamepadsLook();
+    padsChanged();
+}
+
+void pollPads() {
+    gamepadsPoll();
+    padsChanged();
+}
 
 [[noreturn]] void failOpen(const std::string& reason) {
     showMessage(std::string(BGI_PROGRAM_NAME) + ": cannot open the game window: " + reason + "\n",
@@ -301,6 +341,14 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_DESTROY:
         if (hwnd == window) windowDestroyed();
         break;
+    case WM_TIMER:
+        if (wParam != LOOK_TIMER) break;
+        KillTimer(hwnd, LOOK_TIMER);
+        lookForPads();
+        return 0;
+    case WM_DEVICECHANGE:  // a controller may have come or gone
+        lookForPads();
+        return TRUE;
     case WM_CHAR: {
         // A character beyond the 16-bit units comes as two messages.
         static char16_t firstHalf = 0;
@@ -389,9 +437,14 @@ void pump() {
     checkWindow();
 }
 
-// Blocks until a message arrives, and handles the messages.
+// Blocks until a message arrives, or the controllers' poll is due, and
+// handles them.
 void waitForMessages() {
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    const DWORD handles = padTimerRunning ? 1 : 0;
+    if (MsgWaitForMultipleObjectsEx(handles, &padTimer, INFINITE, QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0 &&
+        handles)
+        pollPads();
     pump();
 }
 
@@ -479,6 +532,7 @@ void platformOpen() {
     // it, and the paint that comes with the showing then finds it there.
     ShowWindow(window, SW_SHOWNORMAL);
     watchXWindow = GetPropW(window, WINE_X_WINDOW) != nullptr;
+    SetTimer(window, LOOK_TIMER, LOOK_MS, nullptr);
     resized();
 }
 
@@ -529,10 +583,17 @@ void platformWaitUntil(std::int64_t deadlineUs) {
         if (deadlineUs <= platformNowUs()) return;
         if (!armed) armTimer(deadlineUs);
         // The timer is spent once it has woken a wait: a wake-up a little
-        // before the deadline on the counter arms it again.
-        armed = MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT,
-                                            MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0;
-        if (armed) pump();
+        // before the deadline on the counter arms it again. The
+        // controllers' poll, while one is connected, is the second handle.
+        const HANDLE handles[2] = {timer, padTimer};
+        const DWORD count = padTimerRunning ? 2 : 1;
+        const DWORD woke =
+            MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        armed = woke != WAIT_OBJECT_0;
+        if (count == 2 && woke == WAIT_OBJECT_0 + 1)
+            pollPads();
+        else if (armed)
+            pump();  // a message (WAIT_OBJECT_0 + count)
     }
 }
 

@@ -27,6 +27,12 @@
 #               read as typed, AltGr's too
 #   fullscreen  F11 fills the screen with the picture at the kit's scale, F11
 #               again brings the window back as it was; a resize scales too
+#   gamepad     controllers through XInput, played by a stand-in DLL in a
+#               prefix of its own (XINPUT_STANDIN): every button, the D-pad
+#               and the left stick type the kit's keys, in the probe's
+#               getch and in its delays, plugged in before the start, after
+#               it and again; no controller is read while none is
+#               connected; XInput 9.1.0 where 1.4 is missing
 #   icon        the window's 32 x 32 icon (as Wine hands it to the window
 #               manager) is the icon art's 32-pixel rendering (ICON32),
 #               pixel for pixel
@@ -296,6 +302,77 @@ case $case_name in
     xdotool windowsize "$window" 1300 1000
     await_geometry "1300 1000" "the resized drawing area"
     expect_picture "$TITLE" $STEP_S
+    ;;
+  gamepad)
+    # The stand-in controllers' steps (each the whole state of one slot, as
+    # tests/windows/xinput_standin.cpp reads them: buttons, the left stick's
+    # axes up positive, then the right stick's and the triggers) and the
+    # codes each must type: the buttons once a press, however long held,
+    # several at once in the kit's order; the left stick once a change of
+    # direction outside its dead zone (half the travel), the larger axis
+    # winning; a controller's own state when it is found types nothing;
+    # unplugged, plugged into another slot and plugged in again, as before.
+    full=(
+      "0 none 0 0|" # plugged in before the program looks
+      "0 a 0 0|32" "0 a 0 0|" "0 none 0 0|" "0 start 0 0|32" "0 none 0 0|"
+      "0 b 0 0|27" "0 none 0 0|" "0 y 0 0|121" "0 none 0 0|" "0 x 0 0|110" "0 none 0 0|"
+      "0 up 0 0|56" "0 none 0 0|" "0 down 0 0|50" "0 none 0 0|" "0 left 0 0|52" "0 none 0 0|"
+      "0 right 0 0|54" "0 none 0 0|" "0 back+lshoulder+rshoulder+lthumb+rthumb 0 0|"
+      "0 none 0 0|" "0 a+y 0 0|32 121" "0 y 0 0|" "0 none 0 0|"
+      "0 none 0 30000|56" "0 none 6000 30000|" "0 none 0 20000|" "0 none 0 16383|"
+      "0 none 0 16384|56" "0 none 0 0|" "0 none 0 30000|56" "0 none 32767 30000|54"
+      "0 none 32767 0|" "0 none -32768 0|52" "0 none -10000 0|" "0 none 0 -16384|50"
+      "0 none 0 0 32767 -32768 255 255|" "0 none 0 0|"
+      "0 unplugged|" "1 none 0 0|" "1 x 0 0|110" "1 none 0 0|" "1 unplugged|"
+      "0 none 0 30000|" "0 none 0 0|" "0 none 30000 0|54" "0 unplugged|"
+    )
+    # XInput 9.1.0 where 1.4 is not to be had.
+    short=("0 none 0 0|" "0 a 0 0|32" "0 none 0 0|" "0 unplugged|")
+    # Each run: the DLL the stand-in stands for, Wine's DLL overrides, the
+    # probe's wait and the steps.
+    runs=("xinput1_4|xinput1_4=n|keys|full" "xinput1_4|xinput1_4=n|poll|full"
+      "xinput9_1_0|xinput1_4=;xinput9_1_0=n|keys|short")
+    "$WINE_RUN" "$GAME_PREFIX" reg query 'HKCU\Control Panel\Desktop' >/dev/null
+    start_x
+    for run in "${runs[@]}"; do
+      IFS='|' read -r dll overrides wait steps_name <<<"$run"
+      declare -n steps=$steps_name
+      cp "$XINPUT_STANDIN" "$GAME_PREFIX/drive_c/windows/system32/$dll.dll"
+      expected=""
+      : >pad-script.txt
+      for entry in "${steps[@]}"; do
+        echo "${entry%%|*}" >>pad-script.txt
+        expected+=" ${entry#*|}"
+      done
+      expected=$(tr -s ' ' <<<"$expected 122" | sed 's/^ //')
+      rm -f pad-log.txt
+      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;$overrides" \
+        XINPUT_STANDIN_SCRIPT=pad-script.txt XINPUT_STANDIN_LOG=pad-log.txt \
+        KIT_PROBE=$wait start_game "$KIT_PROBE_EXE"
+      find_window $START_S "KIT PROBE"
+      last=$((${#steps[@]} - 1))
+      for ((i = 0; i < STEP_S * 10; i++)); do
+        [[ -s pad-log.txt && $(tail -n1 pad-log.txt | tr -d '\r' | cut -d' ' -f2) == "$last" ]] &&
+          break
+        sleep 0.1
+      done
+      [[ -s pad-log.txt ]] || fail "$dll, $wait: the program never read the controllers"
+      reached=$(tail -n1 pad-log.txt | tr -d '\r' | cut -d' ' -f2)
+      [[ $reached == "$last" ]] ||
+        fail "$dll, $wait: the program's reads stopped in step $reached of $last" \
+          "('${steps[reached]%%|*}', then '${steps[reached + 1]%%|*}')"
+      # With nothing connected and no device change the program reads no
+      # controller: a second without a call.
+      sleep 1
+      calls=$(wc -l <pad-log.txt)
+      sleep 1
+      (($(wc -l <pad-log.txt) == calls)) ||
+        fail "$dll, $wait: $(($(wc -l <pad-log.txt) - calls)) reads in a second with no controller"
+      xdotool windowfocus --sync "$window"
+      xdotool key --window "$window" z
+      expect_keys_read 122
+      close_and_expect_zero $CLOSE_S
+    done
     ;;
   icon)
     start_x
