@@ -11,7 +11,10 @@
 #   - the CPU the game takes while the title waits for a key, over 5 s,
 #     and the Wine server's meanwhile, and the same for the floor;
 #   - the lateness of delay(10) against a bare waitable timer loop
-#     (bench/windows/delay_excess.cpp);
+#     (bench/windows/delay_excess.cpp), and again with a game controller
+#     connected, whose polls the delay then serves: the tests' stand-in
+#     XInput (tests/windows/xinput_standin.cpp), put into the prefix for
+#     that run alone, holds one plugged in and still;
 #   - the size of the program stripped.
 # Its Wine prefix is BUILD_DIR/wine-prefix-bench, its server started here
 # and ended at the end.
@@ -23,7 +26,8 @@ source bench/scripts/game_lib.sh
 
 rounds=${1:-15}
 build=$(realpath "${2:-build-windows}")
-cmake --build "$build" --target quorvel windows_title_floor windows_delay_bench >/dev/null
+cmake --build "$build" --target quorvel windows_title_floor windows_delay_bench xinput_standin \
+  >/dev/null
 game=$(realpath "${GAME:-$build/quorvel.exe}")
 floor=$build/windows_title_floor.exe
 pixel_wait=$build/bench-host/pixel_wait
@@ -41,7 +45,10 @@ wine64=${QUORVEL_WINE64:-/usr/lib/wine/wine64}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 SERVER_PID=""
+# Wine's XInput, which the stand-in replaces for one run.
+standin=$WINEPREFIX/drive_c/windows/system32/xinput1_4.dll
 finish() {
+  [[ -f $standin.wine ]] && mv "$standin.wine" "$standin"
   WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
   [[ -n $SERVER_PID ]] && wait "$SERVER_PID" 2>/dev/null || true
   stop_xvfb
@@ -184,6 +191,13 @@ idle_game=$(idle_cpu QUORVEL "$game")
 idle_floor=$(idle_cpu "QUORVEL FLOOR" "$floor")
 
 delay_figures=$("$wine64" "$build/windows_delay_bench.exe" 300 2>&1 | tr -d '\r')
+cp "$standin" "$standin.wine"
+cp "$build/tests/windows/xinput_standin.dll" "$standin"
+echo "0 none 0 0" >"$build/bench-pad.txt"
+pad_delay_figures=$(WINEDLLOVERRIDES="$WINEDLLOVERRIDES;xinput1_4=n" \
+  XINPUT_STANDIN_SCRIPT="Z:$build/bench-pad.txt" "$wine64" "$build/windows_delay_bench.exe" 300 2>&1 |
+  tr -d '\r' | sed 's/^/with a controller: /')
+mv "$standin.wine" "$standin"
 
 stripped=$(mktemp /tmp/quorvel-stripped.XXXXXX)
 x86_64-w64-mingw32-strip -o "$stripped" "$game"
@@ -209,6 +223,6 @@ print_closes() {
 for what in title floor play; do print_closes "$what"; done
 printf 'CPU in 5 s while the title waits for a key: %s\n' "$idle_game"
 printf 'CPU in 5 s while the floor waits:            %s\n' "$idle_floor"
-printf '%s\n' "$delay_figures"
+printf '%s\n' "$delay_figures" "$pad_delay_figures"
 printf 'quorvel.exe stripped: %d bytes\n' "$size"
 printf 'load before %s, after %s\n' "$load_before" "$(cut -d' ' -f1-3 /proc/loadavg)"
