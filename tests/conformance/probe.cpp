@@ -47,6 +47,10 @@ void sayPresent(const kit::Rect* changed, int count) {
     }
 }
 
+[[noreturn]] void sleepLong() {
+    for (;;) delay(60000);
+}
+
 [[noreturn]] void tick(int ms) {
     for (int n = 1;; ++n) {
         const std::int64_t from = kit::platformNowUs();
@@ -144,6 +148,7 @@ bool runProbe(const std::string& what, ProbeSay say) {
         readKeys();
     }
     if (mode == "poll") pollKeys();
+    if (mode == "sleep") sleepLong();
     if (int ms = 0; mode == "ticks" && words >> ms && ms > 0) tick(ms);
     if (mode == "gamepad") {
 #ifdef KIT_PROBE_GAMEPAD

@@ -10,6 +10,8 @@
 //              shown, each "left,top,right,bottom"
 //   poll       polls with kbhit, says each code it reads and waits in
 //              delay(20) whenever none is queued
+//   sleep      one delay of a minute after another, reading no key: what
+//              comes while it waits is served inside the delay or not at all
 //   ticks MS   delay(MS) again and again; after each, draws tick N (from 1)
 //              and says "tick N AT US HASH": when that delay ended and how
 //              long it took, in microseconds on the kit's clock, and the
