@@ -1,6 +1,7 @@
 // The whole run: the title, games until the player declines another, and
 // the closing screen.
 #include "display/screens.h"
+#include "display/status.h"
 #include "game/game_state.h"
 
 namespace {
@@ -25,6 +26,8 @@ void askPlayAgain(GameState& state) {
 void playGame(GameState& state) {
     setupGame(state);
     while (state.roundActive) runTurn(state);
+    // The kit keeps the player's best games; nothing of it shows.
+    recordgame(score, state.lengthCounter);
     drainKeys();
     askPlayAgain(state);
 }

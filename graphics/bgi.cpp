@@ -9,7 +9,9 @@
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"
 #include "graphics/platform.h"
+#include "graphics/player_data.h"
 #include "graphics/present_observer.h"
+#include "graphics/storage.h"
 
 #include <cstdint>
 
@@ -38,6 +40,8 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     // the program draws.
     kit::canvasInit();
     kit::keysClear();
+    // The settings the window opens with are read first.
+    kit::dataOpen(kit::platformStorage());
     kit::platformOpen();
     if (graphdriver) *graphdriver = 9;  // VGA
     if (graphmode) *graphmode = 2;      // 640 x 480, 16 colours
@@ -64,9 +68,14 @@ void outtextxy(int x, int y, const char* textstring) {
 
 void cleardevice() { kit::canvasClear(); }
 
+// What waits to be written (a game that ended) is written once the picture
+// is shown and the program is about to wait for the player anyway.
 int getch() {
     presentIfChanged();
-    if (kit::keysEmpty()) kit::platformWaitForKey();
+    if (kit::keysEmpty()) {
+        kit::dataWriteDue();
+        kit::platformWaitForKey();
+    }
     return kit::keysPop();
 }
 

@@ -73,6 +73,12 @@ int kbhit();
 // keys typed meanwhile stay queued.
 void delay(unsigned ms);
 
+// The one call beyond the BGI: a game has ended with this score and the
+// serpent at this length. The kit keeps the player's ten best games; it
+// draws nothing, returns at once and never fails (the writing waits for
+// the next getch that waits for a key).
+void recordgame(int score, int length);
+
 // Supplied by the program, not by the kit: each program that links the
 // window defines both (game/main.cpp for the game).
 //   BGI_WINDOW_CAPTION  the window's caption.

@@ -14,21 +14,32 @@ Options startOptions;
 
 namespace {
 
-enum class Kind { Flag, Help, Version };
+enum class Kind { Flag, Scores, Help, Version };
 
+// A flag sets `flag` to `value`, and `said` when there is one.
 struct Option {
     const char* name;
     const char* help;
     Kind kind;
     bool Options::*flag;
+    bool value;
+    bool Options::*said;
 };
 
 const Option OPTIONS[] = {
     {"--integer-scale", "show the picture at whole-number scales only", Kind::Flag,
-     &Options::integerScale},
-    {"--arrow-keys", "steer with the arrow keys too", Kind::Flag, &Options::arrowKeys},
-    {"--help", "print this help and exit", Kind::Help, nullptr},
-    {"--version", "print the version and exit", Kind::Version, nullptr},
+     &Options::integerScale, true, &Options::integerScaleSaid},
+    {"--no-integer-scale", "at fractions too, whatever the settings say", Kind::Flag,
+     &Options::integerScale, false, &Options::integerScaleSaid},
+    {"--arrow-keys", "steer with the arrow keys too", Kind::Flag, &Options::arrowKeys, true,
+     &Options::arrowKeysSaid},
+    {"--no-arrow-keys", "the arrow keys do not steer, whatever the settings say", Kind::Flag,
+     &Options::arrowKeys, false, &Options::arrowKeysSaid},
+    {"--no-settings", "start as if new: read and keep no settings", Kind::Flag,
+     &Options::noSettings, true, nullptr},
+    {"--scores", "print the ten best games and exit", Kind::Scores, nullptr, false, nullptr},
+    {"--help", "print this help and exit", Kind::Help, nullptr, false, nullptr},
+    {"--version", "print the version and exit", Kind::Version, nullptr, false, nullptr},
 };
 
 void addUsage(CommandLine& line, const char* program) {
@@ -66,7 +77,14 @@ CommandLine readCommandLine(int argc, const char* const* argv, const char* progr
             return line;
         }
         switch (found->kind) {
-        case Kind::Flag: line.options.*found->flag = true; break;
+        case Kind::Flag:
+            line.options.*found->flag = found->value;
+            if (found->said) line.options.*found->said = true;
+            break;
+        case Kind::Scores:
+            line.run = false;
+            line.scores = true;
+            break;
         case Kind::Help:
             line.run = false;
             addHelp(line, program);

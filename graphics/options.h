@@ -14,22 +14,30 @@ struct Options {
     bool integerScale = false;
     // The arrow keys type '8', '2', '4' and '6', which steer.
     bool arrowKeys = false;
+    // Whether the command line named the two above, on or off (--no-...):
+    // those it did not name take the player's settings (player_data.h).
+    bool integerScaleSaid = false;
+    bool arrowKeysSaid = false;
+    // Start as if new: the settings are neither read nor written.
+    bool noSettings = false;
 };
 
-// The options the window program was started with.
+// The options the window program was started with, and once the window
+// has opened, those it runs with.
 extern Options startOptions;
 
 // The longest text a command line prints, with its terminator: the help
-// is about 400 bytes, a fault about 100 plus the argument it quotes, which
+// is about 700 bytes, a fault about 100 plus the argument it quotes, which
 // is cut to FAULT_ARGUMENT bytes.
 constexpr std::size_t COMMAND_LINE_TEXT = 2048;
 constexpr int FAULT_ARGUMENT = 1024;
 
 // What to do with a command line: go on and open the window, or print
 // `text` (to stdout for help and version, else to stderr) and end with
-// `status`.
+// `status`; or, with `scores`, print the table of the best games instead.
 struct CommandLine {
     bool run = true;
+    bool scores = false;
     Options options;
     char text[COMMAND_LINE_TEXT] = "";
     int status = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the whole program and the typed-text decoder: installs clang and
-# libFuzzer when missing, builds both targets in build-fuzz/ and runs the
-# program's for SECONDS (default 60) on a copy of the seed corpus with every
-# core but one, then the decoder's for a tenth of that (at least 10 s).
+# Fuzzes the whole program, the typed-text decoder and the player's data
+# readers: installs clang and libFuzzer when missing, builds the targets in
+# build-fuzz/ and runs the program's for SECONDS (default 60) on a copy of
+# the seed corpus with every core but one, then the decoder's and the
+# readers' for a tenth of that each (at least 10 s).
 # Prints the executions, the coverage and where any crashing input was
 # saved; exits 1 when a fuzzer found a crash. QUORVEL_FUZZ_WORKERS sets the
 # number of workers.
@@ -45,7 +46,7 @@ fuzz() {
        "$(find "$run/corpus" -type f | wc -l) inputs in $run/corpus"
   crashes=$(find "$run/crashes" -type f | sort)
   if [[ -n "$crashes" || $status -ne 0 ]]; then
-    grep -E 'ERROR|broken rule|typed text:|SUMMARY' "$run/fuzz.log" | head -n 20 || true
+    grep -E 'ERROR|broken rule|typed text:|player data:|SUMMARY' "$run/fuzz.log" | head -n 20 || true
     echo "fuzz: $name found a fault (status $status); the log is $run/fuzz.log; crashing inputs:"
     echo "${crashes:-  none saved}"
     echo "replay one with: build-fuzz/tests/fuzz/$name <input>"
@@ -54,8 +55,10 @@ fuzz() {
 }
 
 fuzz program_fuzz "$seconds" tests/fuzz/corpus -dict=tests/fuzz/keys.dict -max_len=8192
-fuzz typed_text_fuzz "$(( seconds / 10 > 10 ? seconds / 10 : 10 ))" tests/fuzz/typed_text_corpus \
-  -max_len=256
+tenth=$(( seconds / 10 > 10 ? seconds / 10 : 10 ))
+fuzz typed_text_fuzz "$tenth" tests/fuzz/typed_text_corpus -max_len=256
+# Past the largest file a reader takes (16 kB), so that the bounds are tried.
+fuzz data_fuzz "$tenth" tests/fuzz/data_corpus -max_len=20000
 
 if [[ $found -ne 0 ]]; then
   exit 1

@@ -4,6 +4,7 @@
 
 #include "graphics/canvas.h"
 #include "graphics/keyqueue.h"
+#include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/present_observer.h"
 
@@ -12,6 +13,9 @@
 #include <map>
 
 namespace kit {
+
+// In storage.cpp.
+void headlessStoreReset();
 
 namespace {
 
@@ -99,6 +103,8 @@ void headlessReset() {
     capUs = INT64_MAX;
     capDelays = INT64_MAX;
     delays = 0;
+    headlessStoreReset();
+    startOptions = Options{};
 }
 
 void headlessKeysOnWait(const std::string& keys) {

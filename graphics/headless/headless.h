@@ -5,10 +5,12 @@
 #pragma once
 
 #include "graphics/canvas.h"
+#include "graphics/storage.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -69,5 +71,23 @@ struct RunCapReached : std::runtime_error {
 // headlessReset lifts the cap.
 void headlessCapRun(std::int64_t maxMs, std::int64_t maxDelays);
 std::int64_t headlessDelayCount();
+
+// The player's data in memory (storage.h, platform "headless"): each piece
+// empty at first; the lines the kit tells the player are kept, not printed.
+// headlessReset forgets it all.
+void headlessStoreSet(Piece piece, const std::string& text);
+void headlessStoreErase(Piece piece);
+bool headlessStoreHas(Piece piece);
+std::string headlessStoreGet(Piece piece);
+// The pieces kept aside, by the name given to each ("games.bad").
+std::vector<std::string> headlessStoreAside();
+// Faults to try: nowhere to keep anything (open fails), every replace
+// failing (a full disk), a piece that cannot be read.
+void headlessStoreNowhere(bool nowhere);
+void headlessStoreFailWrites(bool fail);
+void headlessStoreUnreadable(Piece piece, bool unreadable);
+// How many replaces have been made, and the lines told.
+int headlessStoreWrites();
+std::vector<std::string> headlessDataLines();
 
 }  // namespace kit

@@ -5,11 +5,34 @@
 // own arguments (the benchmarks).
 #include "graphics/options.h"
 #include "graphics/graphics.h"
+#include "graphics/player_data.h"
+#include "graphics/sdl/system_linux.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+
+// The table of the best games on stdout, as the classic games print
+// theirs; status 1 when it cannot be written (stdout closed or full).
+[[noreturn]] void printScores() {
+    static char table[4096];
+    const bool fits = kit::scoresText(kit::platformStorage(), table, sizeof table);
+    const bool closed = kit::standardDescriptorWasClosed(1);
+    errno = 0;
+    const bool written =
+        fits && !closed && std::fputs(table, stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written) {
+        std::fprintf(stderr, "%s: cannot write the table of the best games: %s\n", BGI_PROGRAM_NAME,
+                     closed  ? "standard output is closed"
+                     : !fits ? "it is too long"
+                             : std::strerror(errno ? errno : EIO));
+        std::exit(1);
+    }
+    std::exit(0);
+}
 
 void takeOptions(int argc, char** argv, char**) {
     const kit::CommandLine line =
@@ -18,6 +41,7 @@ void takeOptions(int argc, char** argv, char**) {
         kit::startOptions = line.options;
         return;
     }
+    if (line.scores) printScores();
     std::FILE* out = line.status == 0 ? stdout : stderr;
     std::fputs(line.text, out);
     std::fflush(out);

@@ -3,7 +3,9 @@
 // and the signals that end the program.
 #include "graphics/sdl/system_linux.h"
 #include "graphics/deadline.h"
+#include "graphics/graphics.h"
 #include "graphics/platform.h"
+#include "graphics/sdl/storage_linux.h"
 
 #include <cerrno>
 #include <csignal>
@@ -30,6 +32,8 @@ void endBySignal(int sig) {
     std::raise(sig);
 }
 
+bool wasClosed[3] = {false, false, false};
+
 // Before anything else runs, the program's own constructors included.
 [[gnu::constructor(101)]] void atLoad() { openStandardDescriptors(); }
 
@@ -38,6 +42,7 @@ void endBySignal(int sig) {
 void openStandardDescriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        wasClosed[fd] = true;
         // The lowest free descriptor is fd itself, the ones below it being open.
         const int opened = open("/dev/null", O_RDWR);
         if (opened >= 0 && opened != fd) {
@@ -46,6 +51,8 @@ void openStandardDescriptors() {
         }
     }
 }
+
+bool standardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && wasClosed[fd]; }
 
 void endBySignals() {
     std::signal(SIGTERM, endBySignal);
@@ -63,6 +70,12 @@ std::int64_t platformNowUs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The player's data in files under the XDG base directories.
+const Storage& platformStorage() {
+    static const Storage storage = linuxStorage(BGI_PROGRAM_NAME);
+    return storage;
 }
 
 }  // namespace kit

@@ -15,6 +15,10 @@ void systemStart();
 // them. Runs by itself as the program is loaded, before main.
 void openStandardDescriptors();
 
+// Whether descriptor fd (0, 1 or 2) was not open as the program was loaded,
+// so that what is written to it goes nowhere.
+bool standardDescriptorWasClosed(int fd);
+
 // From here on SIGTERM and SIGINT end the program by the signal itself,
 // whatever handler a library installed before: the parent sees the signal,
 // not an exit status.

@@ -276,4 +276,148 @@ mergeInto(LibraryManager.library, {
       }
     });
   },
+
+  // The player's data (graphics/web/kit.cpp): the pieces in localStorage
+  // under these keys, a piece kept aside under its key and the reason
+  // ("quorvel-games.bad"), a change run under the Web Lock of the piece's
+  // key where the browser has Web Locks (in one task of the page where it
+  // has not).
+  $kitStore: {
+    KEYS: ['quorvel-settings', 'quorvel-games'],
+    // Found, as graphics/storage.h numbers it.
+    TEXT: 0, NONE: 1, TOO_LARGE: 2, FAILED: 4,
+    fault: 0,
+    faultSize: 0,
+    setFault: function (text) {
+      if (kitStore.fault) stringToUTF8(String(text), kitStore.fault, kitStore.faultSize);
+    },
+    // The browser's storage, or null with the fault written: storage may be
+    // switched off, or refused to the page.
+    storage: function () {
+      try {
+        if (window.localStorage) return window.localStorage;
+        kitStore.setFault('this browser keeps no data for this page');
+      } catch (e) {
+        kitStore.setFault('this browser keeps no data for this page (' + e.name + ')');
+      }
+      return null;
+    },
+    // Runs the change due for a piece on what is kept, and keeps what it
+    // writes; tells the page's bar of the new table.
+    change: function (piece) {
+      var storage = kitStore.storage();
+      var found = kitStore.FAILED, length = 0, text = null;
+      var buffer = _kitWebChangeText();
+      var capacity = 16384;
+      if (storage) {
+        try {
+          text = storage.getItem(kitStore.KEYS[piece]);
+          if (text === null) {
+            found = kitStore.NONE;
+          } else if (lengthBytesUTF8(text) > capacity) {
+            found = kitStore.TOO_LARGE;
+          } else {
+            length = stringToUTF8(text, buffer, capacity + 1);
+            found = kitStore.TEXT;
+          }
+        } catch (e) {
+          kitStore.setFault('this browser refused to read its data (' + e.name + ')');
+        }
+      }
+      var n = _kitWebRunChange(piece, found, length);
+      if (n <= 0) {
+        if (found === kitStore.FAILED) _kitWebStoreFailed();
+        return;
+      }
+      var written = UTF8ToString(_kitWebChangedText(), n);
+      try {
+        storage.setItem(kitStore.KEYS[piece], written);
+      } catch (e) {
+        kitStore.setFault('the browser\'s storage for this page is full or refused it (' +
+                          e.name + ')');
+        _kitWebStoreFailed();
+        return;
+      }
+      if (Module['gamesKept'] && piece === 1) Module['gamesKept'](written);
+    },
+  },
+
+  kitWebStoreOpen__deps: ['$kitStore'],
+  kitWebStoreOpen: function (fault, faultSize) {
+    kitStore.fault = fault;
+    kitStore.faultSize = faultSize;
+  },
+
+  kitWebStoreRead__deps: ['$kitStore'],
+  kitWebStoreRead: function (piece, text, capacity) {
+    var storage = kitStore.storage();
+    if (!storage) return -3;
+    try {
+      var kept = storage.getItem(kitStore.KEYS[piece]);
+      if (kept === null) return -1;
+      if (lengthBytesUTF8(kept) > capacity) return -2;
+      return stringToUTF8(kept, text, capacity + 1);
+    } catch (e) {
+      kitStore.setFault('this browser refused to read its data (' + e.name + ')');
+      return -3;
+    }
+  },
+
+  kitWebStoreReplace__deps: ['$kitStore'],
+  kitWebStoreReplace: function (piece, text, length) {
+    var storage = kitStore.storage();
+    if (!storage) return 0;
+    try {
+      storage.setItem(kitStore.KEYS[piece], UTF8ToString(text, length));
+      return 1;
+    } catch (e) {
+      kitStore.setFault('the browser\'s storage for this page is full or refused it (' + e.name +
+                        ')');
+      return 0;
+    }
+  },
+
+  // Moves the piece to its key and the reason, or a free one after it
+  // ("quorvel-games.bad-2").
+  kitWebStoreAside__deps: ['$kitStore'],
+  kitWebStoreAside: function (piece, reason, aside, size) {
+    var storage = kitStore.storage();
+    if (!storage) return 0;
+    var key = kitStore.KEYS[piece];
+    try {
+      var kept = storage.getItem(key);
+      if (kept === null) return 0;
+      var base = key + '.' + UTF8ToString(reason);
+      var name = base;
+      for (var n = 2; storage.getItem(name) !== null; ++n) name = base + '-' + n;
+      storage.setItem(name, kept);
+      storage.removeItem(key);
+      stringToUTF8(name, aside, size);
+      return 1;
+    } catch (e) {
+      kitStore.setFault('the browser\'s storage for this page is full or refused it (' + e.name +
+                        ')');
+      return 0;
+    }
+  },
+
+  // Two tabs ending games at once each read what the other wrote: the
+  // change runs under the lock, in the lock's own task.
+  kitWebStoreUpdate__deps: ['$kitStore'],
+  kitWebStoreUpdate: function (piece) {
+    var run = function () { kitStore.change(piece); };
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request(kitStore.KEYS[piece], run).catch(function (e) {
+        kitStore.setFault('the browser refused its lock (' + e.name + ')');
+        _kitWebStoreFailed();
+      });
+    } else {
+      setTimeout(run, 0);
+    }
+    return 1;
+  },
+
+  kitWebSay: function (line, fault) {
+    if (Module['say']) Module['say'](UTF8ToString(line), !!fault);
+  },
 });

@@ -2,11 +2,15 @@
 // as written, and every seed of the corpus replays with every rule kept and
 // does what its name says. An input the fuzzer finds a fault with belongs
 // here too, as a fixture with a test of its own.
+#include "data_checks.h"
 #include "support/cells.h"
 #include "support/program_script.h"
 
+#include "graphics/data_format.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,6 +125,49 @@ TEST_P(CorpusSeed, ReplaysWithEveryRuleKeptAndDoesWhatItsNameSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSeed, ::testing::ValuesIn(SEEDS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The data readers' seeds (data_fuzz.cpp): each keeps every rule of
+// data_checks.h and is the kind of file its name says.
+const fs::path DATA_CORPUS = fs::path(QUORVEL_FUZZ_DIR) / "data_corpus";
+
+struct DataSeed {
+    const char* name;
+    kit::Verdict verdict;
+};
+
+void PrintTo(const DataSeed& seed, std::ostream* out) { *out << seed.name; }
+
+const DataSeed DATA_SEEDS[] = {
+    {"settings_whole", kit::Verdict::GOOD},    {"settings_by_hand", kit::Verdict::GOOD},
+    {"settings_bad_lines", kit::Verdict::BAD}, {"settings_newer", kit::Verdict::NEWER},
+    {"games_full_table", kit::Verdict::GOOD},  {"games_bounds", kit::Verdict::GOOD},
+    {"games_bad_lines", kit::Verdict::BAD},    {"games_binary", kit::Verdict::BAD},
+};
+
+class DataCorpusSeed : public ::testing::TestWithParam<DataSeed> {};
+
+TEST_P(DataCorpusSeed, KeepsEveryRuleAndIsTheFileItsNameSays) {
+    const DataSeed& seed = GetParam();
+    std::ifstream in(DATA_CORPUS / seed.name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << seed.name;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    EXPECT_EQ(fuzzing::checkDataInput(data, bytes.size()), "");
+    const bool games = bytes[0] == 'g';
+    EXPECT_EQ(games, std::string(seed.name).rfind("games", 0) == 0);
+    kit::ReadReport r;
+    if (games) {
+        kit::GamesTable t;
+        r = kit::readGames(bytes.data() + 1, bytes.size() - 1, t);
+    } else {
+        kit::Settings s;
+        r = kit::readSettings(bytes.data() + 1, bytes.size() - 1, s);
+    }
+    EXPECT_EQ(r.verdict, seed.verdict) << r.why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, DataCorpusSeed, ::testing::ValuesIn(DATA_SEEDS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -67,12 +68,28 @@ ExitStatus decode(int raw) {
 
 }  // namespace
 
+const std::string& testDataHome() {
+    // The name in a plain array, which outlives the strings at exit.
+    static char dir[] = "/tmp/quorvel-test-data-XXXXXX";
+    static const std::string* home = [] {
+        if (!mkdtemp(dir)) throw std::runtime_error("mkdtemp failed for the test's data folder");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        });
+        return new std::string(dir);
+    }();
+    return *home;
+}
+
 Environment Environment::inherited() {
     Environment env;
     for (char** e = environ; e && *e; ++e) {
         const char* eq = std::strchr(*e, '=');
         if (eq) env.vars_[std::string(*e, static_cast<std::size_t>(eq - *e))] = eq + 1;
     }
+    env.set("XDG_CONFIG_HOME", testDataHome() + "/config")
+        .set("XDG_DATA_HOME", testDataHome() + "/data");
     return env;
 }
 

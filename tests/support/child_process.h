@@ -17,7 +17,10 @@ namespace xsession {
 using Millis = std::chrono::milliseconds;
 
 // The environment a child starts with: this process's own, changed by set
-// and unset.
+// and unset, but with the player's data (XDG_CONFIG_HOME, XDG_DATA_HOME)
+// aimed at a folder of this test process's own (testDataHome), so that no
+// program a test starts reads or writes the settings and games of whoever
+// runs the tests. A test that keeps data across runs sets its own.
 class Environment {
 public:
     static Environment inherited();
@@ -90,5 +93,9 @@ RunResult run(const std::vector<std::string>& argv, const Environment& env, Mill
 // itself, and the programs it started with it, before CTest's TIMEOUT
 // would. Later calls do nothing.
 void endProcessAfter(std::chrono::seconds limit);
+
+// The folder the children's data goes to by default: made at the first
+// use, removed when the test process ends.
+const std::string& testDataHome();
 
 }  // namespace xsession

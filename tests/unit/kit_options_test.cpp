@@ -14,7 +14,9 @@ kit::CommandLine read(std::vector<const char*> args) {
     return kit::readCommandLine(static_cast<int>(args.size()), args.data(), "quorvel", "2.0");
 }
 
-const char* const USAGE = "Usage: quorvel [--integer-scale] [--arrow-keys] [--help] [--version]\n";
+const char* const USAGE =
+    "Usage: quorvel [--integer-scale] [--no-integer-scale] [--arrow-keys] [--no-arrow-keys] "
+    "[--no-settings] [--scores] [--help] [--version]\n";
 
 struct Case {
     const char* what;
@@ -32,6 +34,14 @@ const Case CASES[] = {
     {"an option twice", {"--integer-scale", "--integer-scale"}, true, true, 0, ""},
     {"the arrows steer", {"--arrow-keys"}, true, false, 0, "", true},
     {"both options", {"--arrow-keys", "--integer-scale"}, true, true, 0, "", true},
+    {"the later of on and off wins", {"--arrow-keys", "--no-arrow-keys"}, true, false, 0, ""},
+    {"off then on", {"--no-integer-scale", "--integer-scale"}, true, true, 0, ""},
+    {"a --no- form given a value",
+     {"--no-arrow-keys=1"},
+     false,
+     false,
+     2,
+     std::string("quorvel: unknown option '--no-arrow-keys=1'\n") + USAGE},
     {"the version", {"--version"}, false, false, 0, "quorvel 2.0\n"},
     {"the version after an option",
      {"--integer-scale", "--version"},
@@ -91,6 +101,45 @@ TEST(KitOptions, EachCommandLineRunsOrPrintsAndEndsWithItsStatus) {
     }
 }
 
+// Each on/off option the command line names, either way, overrides the
+// settings for this run; one it leaves out takes the settings' choice.
+TEST(KitOptions, OnAndOffFormsSayWhichChoicesTheCommandLineMade) {
+    struct Said {
+        std::vector<const char*> args;
+        bool integerScaleSaid, arrowKeysSaid, noSettings;
+    };
+    const Said cases[] = {
+        {{}, false, false, false},
+        {{"--no-integer-scale"}, true, false, false},
+        {{"--integer-scale"}, true, false, false},
+        {{"--no-arrow-keys"}, false, true, false},
+        {{"--arrow-keys", "--no-settings"}, false, true, true},
+        {{"--no-settings"}, false, false, true},
+    };
+    for (const Said& c : cases) {
+        const kit::CommandLine got = read(c.args);
+        SCOPED_TRACE(c.args.empty() ? "nothing" : c.args[0]);
+        EXPECT_TRUE(got.run);
+        EXPECT_EQ(got.options.integerScaleSaid, c.integerScaleSaid);
+        EXPECT_EQ(got.options.arrowKeysSaid, c.arrowKeysSaid);
+        EXPECT_EQ(got.options.noSettings, c.noSettings);
+    }
+}
+
+// --scores asks for the table instead of the window, and a fault after it
+// still wins, as after any option.
+TEST(KitOptions, ScoresAsksForTheTableAndOpensNoWindow) {
+    const kit::CommandLine got = read({"--scores"});
+    EXPECT_FALSE(got.run);
+    EXPECT_TRUE(got.scores);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_STREQ(got.text, "");
+    const kit::CommandLine bad = read({"--scores", "--bogus"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(std::string(bad.text), std::string("quorvel: unknown option '--bogus'\n") + USAGE);
+    EXPECT_FALSE(read({"--arrow-keys"}).scores);
+}
+
 TEST(KitOptions, HelpGivesTheUsageAndEveryOptionOnALineOfItsOwn) {
     const kit::CommandLine got = read({"--help"});
     EXPECT_FALSE(got.run);
@@ -98,10 +147,14 @@ TEST(KitOptions, HelpGivesTheUsageAndEveryOptionOnALineOfItsOwn) {
     EXPECT_EQ(std::string(got.text),
               std::string(USAGE) +
                   "Options:\n"
-                  "  --integer-scale  show the picture at whole-number scales only\n"
-                  "  --arrow-keys     steer with the arrow keys too\n"
-                  "  --help           print this help and exit\n"
-                  "  --version        print the version and exit\n");
+                  "  --integer-scale     show the picture at whole-number scales only\n"
+                  "  --no-integer-scale  at fractions too, whatever the settings say\n"
+                  "  --arrow-keys        steer with the arrow keys too\n"
+                  "  --no-arrow-keys     the arrow keys do not steer, whatever the settings say\n"
+                  "  --no-settings       start as if new: read and keep no settings\n"
+                  "  --scores            print the ten best games and exit\n"
+                  "  --help              print this help and exit\n"
+                  "  --version           print the version and exit\n");
     // Help wins over a fault that comes after it.
     EXPECT_STREQ(read({"--help", "--bogus"}).text, got.text);
 }

@@ -84,6 +84,10 @@ void KitWindow::launch(const std::string& what, const std::vector<std::string>& 
     std::vector<std::string> argv{PROBE};
     argv.insert(argv.end(), options.begin(), options.end());
     xsession::Environment env = server().environment();
+    // Each start as if new: no settings kept from the probe before.
+    static int launches = 0;
+    const std::string data = xsession::testDataHome() + "/probe-" + std::to_string(++launches);
+    env.set("XDG_CONFIG_HOME", data + "/config").set("XDG_DATA_HOME", data + "/data");
     if (!what.empty()) env.set("KIT_PROBE", what);
     env.set("LSAN_OPTIONS", QUORVEL_PROBE_LSAN_OPTIONS);
     probe = std::make_unique<xsession::ChildProcess>(argv, env);

@@ -1,0 +1,103 @@
+// The headless backend's storage: the player's data in memory, for the
+// tests, with the faults they try.
+#include "graphics/storage.h"
+#include "graphics/headless/headless.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace kit {
+
+namespace {
+
+struct Store {
+    std::map<Piece, std::string> pieces;
+    std::map<Piece, bool> unreadable;
+    std::vector<std::string> aside;
+    std::vector<std::string> lines;
+    bool nowhere = false;
+    bool failWrites = false;
+    int writes = 0;
+};
+Store store;
+
+bool open() {
+    if (!store.nowhere) return true;
+    std::snprintf(storageFault, FAULT_TEXT, "there is nowhere to keep it");
+    return false;
+}
+
+Found read(Piece piece, char* text, std::size_t capacity, std::size_t* length) {
+    *length = 0;
+    if (store.unreadable[piece]) {
+        std::snprintf(storageFault, FAULT_TEXT, "%s cannot be read", pieceName(piece));
+        return Found::FAILED;
+    }
+    const auto it = store.pieces.find(piece);
+    if (it == store.pieces.end()) return Found::NONE;
+    if (it->second.size() > capacity) return Found::TOO_LARGE;
+    std::memcpy(text, it->second.data(), it->second.size());
+    *length = it->second.size();
+    return Found::TEXT;
+}
+
+bool replace(Piece piece, const char* text, std::size_t length) {
+    if (store.failWrites) {
+        std::snprintf(storageFault, FAULT_TEXT, "the disk is full");
+        return false;
+    }
+    store.pieces[piece] = std::string(text, length);
+    ++store.writes;
+    return true;
+}
+
+bool setAside(Piece piece, const char* reason, char* aside, std::size_t size) {
+    const auto it = store.pieces.find(piece);
+    if (it == store.pieces.end()) return false;
+    const std::string name = std::string(pieceName(piece)) + "." + reason;
+    store.aside.push_back(name);
+    store.pieces.erase(it);
+    std::snprintf(aside, size, "%s", name.c_str());
+    return true;
+}
+
+bool lock(Piece) { return true; }
+void unlock(Piece) {}
+
+bool update(Piece piece, Change change, void* context);
+
+void where(Piece piece, char* out, std::size_t size) {
+    std::snprintf(out, size, "%s", pieceName(piece));
+}
+
+void say(const char* line, bool) { store.lines.push_back(line); }
+
+const Storage STORAGE = {"headless", nullptr,  false,  open,  read,
+                         replace,    setAside, update, where, say};
+
+bool update(Piece piece, Change change, void* context) {
+    return updateUnderLock(STORAGE, piece, change, context, lock, unlock);
+}
+
+}  // namespace
+
+const Storage& platformStorage() { return STORAGE; }
+
+void headlessStoreReset() { store = Store{}; }
+
+void headlessStoreSet(Piece piece, const std::string& text) { store.pieces[piece] = text; }
+void headlessStoreErase(Piece piece) { store.pieces.erase(piece); }
+bool headlessStoreHas(Piece piece) { return store.pieces.count(piece) != 0; }
+std::string headlessStoreGet(Piece piece) {
+    const auto it = store.pieces.find(piece);
+    return it == store.pieces.end() ? std::string() : it->second;
+}
+std::vector<std::string> headlessStoreAside() { return store.aside; }
+void headlessStoreNowhere(bool nowhere) { store.nowhere = nowhere; }
+void headlessStoreFailWrites(bool fail) { store.failWrites = fail; }
+void headlessStoreUnreadable(Piece piece, bool unreadable) { store.unreadable[piece] = unreadable; }
+int headlessStoreWrites() { return store.writes; }
+std::vector<std::string> headlessDataLines() { return store.lines; }
+
+}  // namespace kit
