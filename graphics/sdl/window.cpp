@@ -16,6 +16,7 @@
 #include "graphics/keystroke.h"
 #include "graphics/options.h"
 #include "graphics/platform.h"
+#include "graphics/player_data.h"
 #include "graphics/scale.h"
 #include "graphics/sdl/gamepad.h"
 #include "graphics/sdl/held_stderr.h"
@@ -23,6 +24,7 @@
 #include "graphics/sdl/system_linux.h"
 #include "graphics/sdl/video_drivers.h"
 #include "graphics/sdl/x11.h"
+#include "graphics/window_place.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -116,8 +118,11 @@ void endedWhileOpening() {
 }
 
 // The display lost or refusing a request: one line, status 1.
+// The games that ended are still written on the way out, but the window is
+// not asked where it is: nothing more is asked of a lost display.
 [[noreturn]] void displayFailed(const char* reason) {
     if (opening) failOpen(reason, false);
+    dataWatchWindow(nullptr);
     std::fprintf(stderr, "%s: %s\n", BGI_PROGRAM_NAME, reason);
     std::fflush(stderr);
     std::exit(1);
@@ -239,6 +244,100 @@ bool unseen() {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
+// The player's settings of the window (player_data.h): it opens where it
+// was left, as large, maximised or fullscreen as it was, kept on the
+// screens there are now; its place is its frame's top-left corner, which is
+// where SDL puts a window under a window manager, so that a window does not
+// creep down by its title bar from one run to the next. SDL's coordinates
+// are the desktop's points, which keep their size when a desktop scales.
+
+// The window's last place and size while it was neither maximised nor
+// fullscreen, and whether it was maximised under fullscreen.
+Settings normalPlace;
+bool maximisedUnder = false;
+
+// The screens' usable areas, the main one first.
+int screensOf(Rect* screens, int most) {
+    const int n = std::min(SDL_GetNumVideoDisplays(), most);
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            screens[count++] = Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+    }
+    return count;
+}
+
+Settings keptPlaceOnScreens(const Frame& frame) {
+    Rect screens[16];
+    return placeOnScreens(dataStartSettings(), screens, screensOf(screens, 16), frame);
+}
+
+Frame frameOf() {
+    Frame f;
+    if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) != 0) f = Frame{};
+    return f;
+}
+
+// Notes the window's place while it is in its normal state.
+void noteWindow() {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & SDL_WINDOW_FULLSCREEN) || fullscreenAsked) return;
+    maximisedUnder = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (maximisedUnder || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) return;
+    const Frame frame = frameOf();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    normalPlace.left = x - frame.left;
+    normalPlace.top = y - frame.top;
+    SDL_GetWindowSize(window, &normalPlace.width, &normalPlace.height);
+}
+
+// The window as the settings keep it; a place that is still the first
+// start's (the top-left, 640 x 480) is not one the player chose.
+void windowNow(Settings& s) {
+    noteWindow();
+    const Settings& started = dataStartSettings();
+    const bool moved = normalPlace.left != 0 || normalPlace.top != 0 ||
+                       normalPlace.width != WIDTH || normalPlace.height != HEIGHT;
+    s.placeKept = started.placeKept || moved;
+    if (s.placeKept) {
+        s.left = normalPlace.left;
+        s.top = normalPlace.top;
+        s.width = normalPlace.width;
+        s.height = normalPlace.height;
+    }
+    s.maximised = maximisedUnder;
+    s.fullscreen = fullscreenAsked;
+}
+
+// Once the window manager has framed the window (it says so a little after
+// the window is shown), a kept size that is too large with the frame, or a
+// place off the screens, is set right; a window without a frame is left as
+// it opened after a while.
+bool fitDue = false;
+std::int64_t fitUntilUs = 0;
+constexpr std::int64_t FIT_WAIT_US = 2000000;
+
+void fitKeptPlace() {
+    if (fullscreenAsked || (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)) {
+        fitDue = false;
+        return;
+    }
+    const Frame frame = frameOf();
+    if (frame.top <= 0 && platformNowUs() < fitUntilUs) return;
+    fitDue = false;
+    if (frame.top <= 0) return;
+    const Settings want = keptPlaceOnScreens(frame);
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (want.width != w || want.height != h) SDL_SetWindowSize(window, want.width, want.height);
+    // Once the window is framed SDL places its drawing area, not its frame.
+    if (want.left != x - frame.left || want.top != y - frame.top)
+        SDL_SetWindowPosition(window, want.left + frame.left, want.top + frame.top);
+}
+
 NamedKey namedKey(SDL_Keycode sym) {
     switch (sym) {
     case SDLK_ESCAPE: return NamedKey::ESCAPE;
@@ -290,9 +389,10 @@ void queueText(const SDL_TextInputEvent& text) {
     keysPushKeystroke(press, startOptions.arrowKeys);
 }
 
-// The close box ends the program at once. SDL is not shut down first: its
-// teardown races its own wake-up message to the destroyed window and may
-// end in an X error; the process's exit closes the connection cleanly.
+// The close box ends the program at once, the player's data written on the
+// way out (dataClose, at exit). SDL is not shut down first: its teardown
+// races its own wake-up message to the destroyed window and may end in an X
+// error; the process's exit closes the connection cleanly.
 [[noreturn]] void closeRequested() { std::exit(0); }
 
 // An exposed or resized window is painted anew once the events at hand are
@@ -304,6 +404,9 @@ void handle(const SDL_Event& e) {
     case SDL_QUIT: closeRequested();
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested();
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            noteWindow();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             repaintDue = true;
@@ -321,6 +424,7 @@ void handleQueued() {
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
     if (fullscreenDue) applyFullscreen();
+    if (fitDue) fitKeptPlace();
     if (repaintDue) {
         repaintDue = false;
         presentAll();
@@ -343,8 +447,14 @@ void platformOpen() {
     hold();
     // SDL's X driver sets handlers of its own as it starts.
     x11CatchErrors(displayFailed);
-    window = SDL_CreateWindow(BGI_WINDOW_CAPTION, 0, 0, WIDTH, HEIGHT,
-                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Where the player left it, or at first the top-left at 640 x 480.
+    const Settings& kept = dataStartSettings();
+    const Settings at = kept.placeKept ? keptPlaceOnScreens(Frame{}) : Settings{};
+    normalPlace = at;
+    maximisedUnder = kept.maximised;
+    window = SDL_CreateWindow(BGI_WINDOW_CAPTION, at.left, at.top, at.width, at.height,
+                              SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                  (kept.maximised ? SDL_WINDOW_MAXIMIZED : 0));
     if (!window) failOpen(SDL_GetError());
     // Smaller than this the picture would be too small to play.
     SDL_SetWindowMinimumSize(window, WIDTH / 2, HEIGHT / 2);
@@ -363,6 +473,14 @@ void platformOpen() {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
+    fitDue = kept.placeKept && !kept.maximised && !kept.fullscreen;
+    fitUntilUs = platformNowUs() + FIT_WAIT_US;
+    if (kept.fullscreen) {
+        fullscreenAsked = true;
+        applyFullscreen();
+    }
+    dataWatchWindow(windowNow);
+    std::atexit(dataClose);
     SDL_StartTextInput();
     // X's key presses and releases, to tell fast typing from a held key.
     xKeyEvents = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;

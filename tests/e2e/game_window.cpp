@@ -41,11 +41,17 @@ xsession::Environment gameEnvironment(const xsession::Environment& base, unsigne
 
 std::string gamePath() { return QUORVEL_GAME; }
 
-GameWindow::GameWindow(unsigned fixedTime, bool withWindowManager) : fixedTime_(fixedTime) {
+GameWindow::GameWindow(unsigned fixedTime, bool withWindowManager,
+                       const std::vector<std::string>& args,
+                       const std::function<void(xsession::Environment&)>& adjust)
+    : fixedTime_(fixedTime) {
     x_ = std::make_unique<xsession::XvfbSession>();
     if (withWindowManager) x_->startWindowManager();
-    game_ = std::make_unique<xsession::ChildProcess>(std::vector<std::string>{gamePath()},
-                                                     gameEnvironment(x_->environment(), fixedTime));
+    std::vector<std::string> argv{gamePath()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    xsession::Environment env = gameEnvironment(x_->environment(), fixedTime);
+    if (adjust) adjust(env);
+    game_ = std::make_unique<xsession::ChildProcess>(argv, env);
     auto found = x_->findWindows("QUORVEL", Millis(20000));
     if (found.size() != 1) {
         game_->wait(Millis(0));

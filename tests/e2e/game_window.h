@@ -32,10 +32,13 @@ std::string gamePath();
 
 class GameWindow {
 public:
-    // Starts a server (with a window manager when asked) and the game on it
-    // and waits for the game's one window; throws std::runtime_error when
-    // either does not come.
-    explicit GameWindow(unsigned fixedTime, bool withWindowManager = false);
+    // Starts a server (with a window manager when asked) and the game on it,
+    // with these arguments and its environment changed by `adjust`, and
+    // waits for the game's one window; throws std::runtime_error when either
+    // does not come.
+    explicit GameWindow(unsigned fixedTime, bool withWindowManager = false,
+                        const std::vector<std::string>& args = {},
+                        const std::function<void(xsession::Environment&)>& adjust = nullptr);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -248,7 +248,9 @@ WindowInfo XvfbSession::info(Window w) {
     const std::vector<unsigned long> sides = longsOf(dpy_, w, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
     if (sides.size() == 4) {
         info.frameLeft = static_cast<int>(sides[0]);
+        info.frameRight = static_cast<int>(sides[1]);
         info.frameTop = static_cast<int>(sides[2]);
+        info.frameBottom = static_cast<int>(sides[3]);
     }
     XSizeHints hints;
     long supplied = 0;

@@ -27,9 +27,9 @@ using Window = unsigned long;  // an X window id
 struct WindowInfo {
     int x = 0, y = 0;           // top-left of the drawing area on the screen
     int width = 0, height = 0;  // of the drawing area
-    // What a window manager's frame adds left of and above the drawing area
-    // (_NET_FRAME_EXTENTS; 0 without a window manager).
-    int frameLeft = 0, frameTop = 0;
+    // What a window manager's frame adds left of, above, right of and below
+    // the drawing area (_NET_FRAME_EXTENTS; 0 without a window manager).
+    int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;
     bool viewable = false;
     // The size hints a window manager honours: equal minimum and maximum
     // sizes mean the user cannot resize the window.
