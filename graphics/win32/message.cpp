@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace kit {
 
@@ -50,9 +51,10 @@ bool toParentConsole(const std::string& text) {
     return wrote;
 }
 
-}  // namespace
-
-bool showMessage(const std::string& text, bool error) {
+// To the stream when it leads somewhere (or the switch says so), else to
+// the starting program's console. Nothing when neither took it; else
+// whether the text was written.
+std::optional<bool> toStreamOrConsole(const std::string& text, bool error) {
     const char* quiet = std::getenv("QUORVEL_NO_MESSAGE_BOX");
     if ((quiet && *quiet) ||
         leadsSomewhere(GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE))) {
@@ -61,6 +63,15 @@ bool showMessage(const std::string& text, bool error) {
         return std::fflush(out) == 0 && put && !std::ferror(out);
     }
     if (toParentConsole(text)) return true;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void tellQuietly(const std::string& text, bool error) { toStreamOrConsole(text, error); }
+
+bool showMessage(const std::string& text, bool error) {
+    if (const std::optional<bool> written = toStreamOrConsole(text, error)) return *written;
     std::string shown = text;
     while (!shown.empty() && shown.back() == '\n') shown.pop_back();
     MessageBoxW(nullptr, wide(shown).c_str(), wide(BGI_WINDOW_CAPTION).c_str(),

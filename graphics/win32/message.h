@@ -15,4 +15,8 @@ namespace kit {
 // be said, as when the stream is a full disk; errno then says why.
 bool showMessage(const std::string& text, bool error);
 
+// The same for what is not worth a box (a line about the player's data):
+// the stream or the starting program's console, else nothing.
+void tellQuietly(const std::string& text, bool error);
+
 }  // namespace kit

@@ -8,6 +8,7 @@
 // arguments.
 #include "graphics/options.h"
 #include "graphics/graphics.h"
+#include "graphics/player_data.h"
 #include "graphics/win32/message.h"
 
 #ifndef NOMINMAX
@@ -55,6 +56,21 @@ bool takeOptions() {
     if (line.run) {
         kit::startOptions = line.options;
         return true;
+    }
+    if (line.scores) {
+        // The table where the player sees it: the stream, the console that
+        // started the program, or one message box; status 1 when it could
+        // not be written.
+        static char table[4096];
+        const bool fits = kit::scoresText(kit::platformStorage(), table, sizeof table);
+        if (!fits || !kit::showMessage(table, false)) {
+            const std::string why = fits ? std::strerror(errno) : "it is too long";
+            kit::showMessage(std::string(BGI_PROGRAM_NAME) +
+                                 ": cannot write the table of the best games: " + why + "\n",
+                             true);
+            std::exit(1);
+        }
+        std::exit(0);
     }
     // Help or version that could not be written (a full disk, a closed
     // pipe) is a failure, said in one line, as the GNU tools do.

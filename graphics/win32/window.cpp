@@ -20,10 +20,13 @@
 #include "graphics/keystroke.h"
 #include "graphics/options.h"
 #include "graphics/platform.h"
+#include "graphics/player_data.h"
 #include "graphics/scale.h"
 #include "graphics/typed_text.h"
 #include "graphics/win32/gamepad.h"
 #include "graphics/win32/message.h"
+#include "graphics/win32/storage.h"
+#include "graphics/window_place.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kit {
 
@@ -121,9 +125,10 @@ std::string lastError() {
 }
 
 // The close box (or Alt+F4, or the session ending) ends the program at
-// once: destroying the window first takes seconds under some window
-// managers, and nothing is left to save.
+// once, the player's data written first: destroying the window takes
+// seconds under some window managers.
 [[noreturn]] void closeRequested() {
+    dataClose();
     std::fflush(nullptr);
     ExitProcess(0);
 }
@@ -332,6 +337,88 @@ void toggleFullscreen() {
     resized();
 }
 
+// The player's settings of the window (player_data.h): it opens where it
+// was left, its frame's top-left in the desktop's pixels and its drawing
+// area in points of 96 per inch (so that a change of the desktop's scale
+// keeps its size), maximised or fullscreen as it was, kept on the monitors
+// there are now. Its last place while it was neither maximised nor
+// fullscreen is noted as it moves.
+constexpr DWORD WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
+RECT normalRect{};
+UINT normalDpi = USER_DEFAULT_SCREEN_DPI;
+POINT firstPlace{};
+
+UINT dpiOf(HWND hwnd);
+SIZE outerSize(int width, int height, DWORD style, UINT dpi);
+
+Frame frameFor(UINT dpi) {
+    const SIZE outer = outerSize(WIDTH, HEIGHT, WINDOW_STYLE, dpi);
+    RECT r{0, 0, WIDTH, HEIGHT};
+    AdjustWindowRectEx(&r, WINDOW_STYLE, FALSE, 0);
+    // The sides as Windows draws them at this DPI: what the outer size adds,
+    // split as the plain adjustment splits it.
+    const int addedW = outer.cx - WIDTH, addedH = outer.cy - HEIGHT;
+    const int plainW = (r.right - r.left) - WIDTH, plainH = (r.bottom - r.top) - HEIGHT;
+    Frame f;
+    f.left = plainW ? MulDiv(-r.left, addedW, plainW) : 0;
+    f.right = addedW - f.left;
+    f.top = plainH ? MulDiv(-r.top, addedH, plainH) : 0;
+    f.bottom = addedH - f.top;
+    return f;
+}
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM into) {
+    auto& list = *reinterpret_cast<std::vector<Rect>*>(into);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& w = info.rcWork;
+    const Rect area{w.left, w.top, w.right, w.bottom};
+    // The main monitor first.
+    if (info.dwFlags & MONITORINFOF_PRIMARY)
+        list.insert(list.begin(), area);
+    else
+        list.push_back(area);
+    return TRUE;
+}
+
+// Where the kept window opens, in pixels at the given DPI.
+Settings keptPlaceInPixels(UINT dpi) {
+    Settings s = dataStartSettings();
+    s.width = MulDiv(s.width, dpi, USER_DEFAULT_SCREEN_DPI);
+    s.height = MulDiv(s.height, dpi, USER_DEFAULT_SCREEN_DPI);
+    std::vector<Rect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return placeOnScreens(s, monitors.data(), static_cast<int>(monitors.size()), frameFor(dpi));
+}
+
+void noteWindow() {
+    if (!window || fullscreen || IsZoomed(window) || IsIconic(window)) return;
+    GetWindowRect(window, &normalRect);
+    normalDpi = dpiOf(window);
+}
+
+void windowNow(Settings& s) {
+    noteWindow();
+    const Frame f = frameFor(normalDpi);
+    const int widthPx = normalRect.right - normalRect.left - f.left - f.right;
+    const int heightPx = normalRect.bottom - normalRect.top - f.top - f.bottom;
+    const int width = MulDiv(widthPx, USER_DEFAULT_SCREEN_DPI, normalDpi);
+    const int height = MulDiv(heightPx, USER_DEFAULT_SCREEN_DPI, normalDpi);
+    const bool moved = normalRect.left != firstPlace.x || normalRect.top != firstPlace.y ||
+                       width != WIDTH || height != HEIGHT;
+    s.placeKept = dataStartSettings().placeKept || moved;
+    if (s.placeKept) {
+        s.left = normalRect.left;
+        s.top = normalRect.top;
+        s.width = width;
+        s.height = height;
+    }
+    s.maximised =
+        fullscreen ? windowedPlacement.showCmd == SW_SHOWMAXIMIZED : IsZoomed(window) != 0;
+    s.fullscreen = fullscreen;
+}
+
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CLOSE: closeRequested();
@@ -385,7 +472,9 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             sizeChanged(wParam, LOWORD(lParam), HIWORD(lParam));
             resized();
         }
+        noteWindow();
         return 0;
+    case WM_MOVE: noteWindow(); return 0;
     case WM_DPICHANGED:
         // The size the system proposes, or the desktop's scale's at the new
         // DPI for a window that has it still.
@@ -510,30 +599,53 @@ void platformOpen() {
 
     RECT work{0, 0, 0, 0};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    constexpr DWORD style = WS_OVERLAPPEDWINDOW;
-    // Made hidden at the work area's corner at the size for the system's
-    // DPI, and sized again when the monitor it is on has another.
+    constexpr DWORD style = WINDOW_STYLE;
+    // Made hidden at the work area's corner (or where the player left it)
+    // at the size for the system's DPI, and sized again when the monitor it
+    // is on has another.
+    const Settings& kept = dataStartSettings();
     const UINT systemDpi = dpiOfSystem();
+    const Settings at = kept.placeKept ? keptPlaceInPixels(systemDpi) : Settings{};
+    const POINT corner = kept.placeKept ? POINT{at.left, at.top} : POINT{work.left, work.top};
+    firstPlace = POINT{work.left, work.top};
+    // A kept size is the player's; else the window has the desktop scale's.
     programSizing = true;
-    sizedForDesktopScale = true;
+    sizedForDesktopScale = !kept.placeKept;
     desktopArea = areaAt(systemDpi);
-    const SIZE outer = outerSize(desktopArea.cx, desktopArea.cy, style, systemDpi);
-    window = CreateWindowExW(0, windowClass.lpszClassName, caption, style, work.left, work.top,
+    const SIZE outer = kept.placeKept ? outerSize(at.width, at.height, style, systemDpi)
+                                      : outerSize(desktopArea.cx, desktopArea.cy, style, systemDpi);
+    window = CreateWindowExW(0, windowClass.lpszClassName, caption, style, corner.x, corner.y,
                              outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
     if (!window) failOpen("cannot create the window: " + lastError());
     if (const UINT dpi = dpiOf(window); dpi != systemDpi) {
         desktopArea = areaAt(dpi);
-        const SIZE o = outerSize(desktopArea.cx, desktopArea.cy, style, dpi);
-        SetWindowPos(window, nullptr, work.left, work.top, o.cx, o.cy,
+        const SIZE o = kept.placeKept ? outerSize(MulDiv(kept.width, dpi, USER_DEFAULT_SCREEN_DPI),
+                                                  MulDiv(kept.height, dpi, USER_DEFAULT_SCREEN_DPI),
+                                                  style, dpi)
+                                      : outerSize(desktopArea.cx, desktopArea.cy, style, dpi);
+        SetWindowPos(window, nullptr, corner.x, corner.y, o.cx, o.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     programSizing = false;
+    noteWindow();
     // Shown without a paint of its own: the first present puts the title on
     // it, and the paint that comes with the showing then finds it there.
     ShowWindow(window, SW_SHOWNORMAL);
+    // Shown at its own size first, so that a window manager knows where it
+    // goes back to.
+    if (kept.maximised) ShowWindow(window, SW_MAXIMIZE);
     watchXWindow = GetPropW(window, WINE_X_WINDOW) != nullptr;
     SetTimer(window, LOOK_TIMER, LOOK_MS, nullptr);
     resized();
+    if (kept.fullscreen) toggleFullscreen();
+    dataWatchWindow(windowNow);
+    std::atexit(dataClose);
+}
+
+// The player's data in %APPDATA%\QUORVEL.
+const Storage& platformStorage() {
+    static const Storage storage = windowsStorage(BGI_PROGRAM_NAME);
+    return storage;
 }
 
 // Each changed rectangle is copied into the picture, then each is put on

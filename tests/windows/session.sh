@@ -61,6 +61,23 @@ start_x() {
 # Runs a Windows program in the build's prefix and waits for it.
 wine_run() { "$WINE_RUN" "$WINE_PREFIX" "$@"; }
 
+# The player's data of this test's own: %APPDATA% in the prefix aimed at
+# $WORK/appdata, so that no test sees another's settings or games. Wine
+# takes APPDATA from the user's shell folders in the registry, not from the
+# environment: a new Wine server from the user's shell folders, a running
+# one from its volatile environment, so both are set. APPDATA_WINDOWS names
+# another folder the Windows way.
+APPDATA_DIR=$WORK/appdata
+appdata_of_the_test() {
+  local folder=${APPDATA_WINDOWS:-Z:${APPDATA_DIR//\//\\}}
+  mkdir -p "$APPDATA_DIR"
+  "$WINE_RUN" "$GAME_PREFIX" reg add \
+    'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' /v AppData \
+    /t REG_EXPAND_SZ /d "$folder" /f >/dev/null
+  "$WINE_RUN" "$GAME_PREFIX" reg add 'HKCU\Volatile Environment' /v APPDATA /t REG_EXPAND_SZ \
+    /d "$folder" /f >/dev/null
+}
+
 # Starts the program under Wine in the background; its exit status goes to
 # status.txt when it ends. The desktop's DPI is $LOG_PIXELS, 96 (no
 # scaling) unless set; Wine reads it when a program starts.
@@ -68,6 +85,7 @@ start_game() {
   rm -f status.txt game.pid
   "$WINE_RUN" "$GAME_PREFIX" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "${LOG_PIXELS:-96}" /f >/dev/null
+  appdata_of_the_test
   (
     set +e
     "$WINE_RUN" "$GAME_PREFIX" "$@" >game.out 2>game.err &
@@ -110,6 +128,23 @@ expect_picture() {
     sleep 0.25
   done
   fail "the window never showed $1: ${last:-no capture}"
+}
+
+# From the instructions, one game to the program's end: 's' starts it, 'q'
+# ends it some turns later, then 'n' is typed every second, which answers
+# the game-over prompt and then the closing screen (and nothing while the
+# game drains its keys), until the program ends, within $1 seconds.
+play_one_game() {
+  local i
+  xdotool key --window "$window" s
+  sleep 1
+  xdotool key --window "$window" q
+  for ((i = 0; i < $1 * 10; i++)); do
+    [[ -f status.txt ]] && return 0
+    # The window may be gone before the key is let go.
+    ((i % 10 == 5)) && { xdotool key --window "$window" n 2>/dev/null || true; }
+    sleep 0.1
+  done
 }
 
 # Asks the window manager to close the window and waits up to $1 seconds

@@ -53,6 +53,11 @@
 #               output cannot be written (/dev/full) exit 1 with one line;
 #               --integer-scale shows the picture at a whole-number scale
 #               where the fit is a fraction (1000 x 750: 1, not 1.5625)
+#   records    the ten best games kept across runs in %APPDATA%\QUORVEL: two
+#               runs of one game each ('q' in play), each saying at its end
+#               where its game ranks, then --scores listing both
+#   settings    the window comes back where it was left and as large, run
+#               after run without creeping, and maximised when it was
 #   TITLE (wait-0.raw) and INSTRUCTIONS (wait-1.raw) are the reference's
 #   canvases; QUORVEL_EXE the program as shipped.
 source "$(dirname "$0")/session.sh"
@@ -471,6 +476,7 @@ case $case_name in
     done
     ;;
   no_window)
+    appdata_of_the_test
     unset DISPLAY WAYLAND_DISPLAY
     set +e
     QUORVEL_NO_MESSAGE_BOX=1 "$WINE_RUN" "$GAME_PREFIX" "$QUORVEL_EXE" >out.txt 2>err.txt
@@ -481,6 +487,7 @@ case $case_name in
     grep -q '^quorvel: cannot open the game window: ' err.txt || fail "stderr: $(cat err.txt)"
     ;;
   options)
+    appdata_of_the_test
     unset DISPLAY WAYLAND_DISPLAY QUORVEL_NO_MESSAGE_BOX
     # Runs the program with the given arguments: its status, stdout and
     # stderr (CR LF made LF) go to status.txt, out.txt and err.txt.
@@ -525,6 +532,73 @@ case $case_name in
     xdotool windowsize "$window" 1000 750
     await_geometry "1000 750" "the resized drawing area"
     INTEGER_SCALE=1 expect_picture "$TITLE" $STEP_S
+    ;;
+  records)
+    start_x
+    for run in 1 2; do
+      start_game "$QUORVEL_EXE"
+      find_window $START_S
+      expect_picture "$TITLE" $STEP_S
+      xdotool key --window "$window" x
+      expect_picture "$INSTRUCTIONS" $STEP_S 80
+      play_one_game $STEP_S
+      [[ $(cat status.txt 2>/dev/null) == 0 ]] || fail "run $run did not end with 0: $(cat game.err)"
+      want="quorvel: your game of 0 points is number $run of your ten best (quorvel --scores lists them)"
+      [[ $(tr -d '\r' <game.out) == "$want" ]] || fail "run $run said: $(cat game.out)"
+      [[ ! -s game.err ]] || fail "run $run wrote on stderr: $(cat game.err)"
+      # Its window gone before the next run looks for one.
+      WINEPREFIX=$GAME_PREFIX wineserver -w
+      cp "$APPDATA_DIR/QUORVEL/games.txt" "games-after-run-$run.txt" || fail "no games.txt"
+    done
+    [[ -f $APPDATA_DIR/QUORVEL/games.txt ]] || fail "no games.txt in %APPDATA%\\QUORVEL"
+    QUORVEL_NO_MESSAGE_BOX=1 "$WINE_RUN" "$GAME_PREFIX" "$QUORVEL_EXE" --scores >scores.raw ||
+      fail "--scores ended with status $?"
+    tr -d '\r' <scores.raw >scores.txt
+    [[ $(grep -c '^   [12]           0       30  .*  windows$' scores.txt) == 2 ]] ||
+      fail "--scores listed: $(cat scores.txt)"
+    grep -q '^The last game: 0 points, length 30, on .*, windows\.$' scores.txt ||
+      fail "--scores listed no last game: $(cat scores.txt)"
+    ;;
+  settings)
+    start_x
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    expect_picture "$TITLE" $STEP_S
+    xdotool windowmove "$window" 200 150
+    xdotool windowsize "$window" 800 600
+    await_geometry "800 600" "the resized drawing area"
+    read -r w h x y < <(client_geometry)
+    close_and_expect_zero $CLOSE_S
+    WINEPREFIX=$GAME_PREFIX wineserver -w
+    # The place is the Win32 frame's, which Wine draws its own way beside
+    # the window manager's; the size is the drawing area's.
+    grep -q '^window [0-9]* [0-9]* 800 600$' "$APPDATA_DIR/QUORVEL/settings.txt" ||
+      fail "settings.txt: $(cat "$APPDATA_DIR/QUORVEL/settings.txt" 2>&1)"
+    for run in 2 3; do
+      start_game "$QUORVEL_EXE"
+      find_window $START_S
+      await_geometry "$w $h $x $y" "where run 1 left it, in run $run"
+      close_and_expect_zero $CLOSE_S
+      WINEPREFIX=$GAME_PREFIX wineserver -w
+    done
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    sleep 1
+    close_and_expect_zero $CLOSE_S
+    grep -q '^maximised yes$' "$APPDATA_DIR/QUORVEL/settings.txt" ||
+      fail "settings.txt: $(cat "$APPDATA_DIR/QUORVEL/settings.txt")"
+    WINEPREFIX=$GAME_PREFIX wineserver -w
+    start_game "$QUORVEL_EXE"
+    find_window $START_S
+    for ((i = 0; i < STEP_S * 10; i++)); do
+      xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_VERT && break
+      sleep 0.1
+    done
+    xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "not maximised again"
+    wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
+    await_geometry "$w $h $x $y" "the size beneath the maximised window"
+    close_and_expect_zero $CLOSE_S
     ;;
   *)
     fail "no case $case_name"
