@@ -13,15 +13,12 @@
 #include "graphics/keyqueue.h"
 #include "graphics/keystroke.h"
 #include "graphics/platform.h"
-#include "graphics/player_data.h"
 #include "graphics/scale.h"
-#include "graphics/storage.h"
 
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -224,153 +221,5 @@ void platformWaitForKey() {
 }
 
 std::int64_t platformNowUs() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
-
-}  // namespace kit
-
-// The player's data on the page (storage.h): the games in the browser's
-// storage for the page's origin (localStorage, "quorvel-games"), changed
-// under a Web Lock of that name so that two tabs ending games at once lose
-// neither; the settings are the page's own, read and written by its script
-// ("quorvel-settings"), so the program reads none and the title waits for
-// no storage. What the player is told goes to the page's bar.
-extern "C" {
-
-// In graphics/web/kit.js. Each returns 1 for done, 0 for a failure whose
-// reason it wrote into storageFault.
-// Copies a piece into text: its length, or -1 when nothing is kept, -2
-// when it is larger than capacity, -3 when it cannot be read.
-int kitWebStoreRead(int piece, char* text, int capacity);
-int kitWebStoreReplace(int piece, const char* text, int length);
-int kitWebStoreAside(int piece, const char* reason, char* aside, int size);
-// Asks for the piece's lock; once granted, the page reads the piece into
-// the change's buffer and calls kitWebRunChange.
-int kitWebStoreUpdate(int piece);
-void kitWebSay(const char* line, int fault);
-void kitWebStoreOpen(char* fault, int faultSize);
-}
-
-namespace {
-
-// What an update hands over until its lock is granted, one a piece, and
-// the buffer the page fills with the piece and the change writes into.
-struct ChangeDue {
-    kit::Change change = nullptr;
-    void* context = nullptr;
-};
-ChangeDue changesDue[2];
-char changeText[kit::GAMES_MAX_BYTES + 1];
-char changedText[kit::GAMES_MAX_BYTES + 1];
-
-int pieceIndex(kit::Piece piece) { return piece == kit::Piece::SETTINGS ? 0 : 1; }
-
-bool webOpen() {
-    kitWebStoreOpen(kit::storageFault, kit::FAULT_TEXT);
-    return true;
-}
-
-kit::Found webRead(kit::Piece piece, char* text, std::size_t capacity, std::size_t* length) {
-    *length = 0;
-    if (piece == kit::Piece::SETTINGS) return kit::Found::NONE;
-    const int n = kitWebStoreRead(pieceIndex(piece), text, static_cast<int>(capacity));
-    if (n == -1) return kit::Found::NONE;
-    if (n == -2) return kit::Found::TOO_LARGE;
-    if (n < 0) return kit::Found::FAILED;
-    *length = static_cast<std::size_t>(n);
-    return kit::Found::TEXT;
-}
-
-bool webReplace(kit::Piece piece, const char* text, std::size_t length) {
-    return kitWebStoreReplace(pieceIndex(piece), text, static_cast<int>(length)) == 1;
-}
-
-bool webAside(kit::Piece piece, const char* reason, char* aside, std::size_t size) {
-    return kitWebStoreAside(pieceIndex(piece), reason, aside, static_cast<int>(size)) == 1;
-}
-
-bool webUpdate(kit::Piece piece, kit::Change change, void* context) {
-    changesDue[pieceIndex(piece)] = {change, context};
-    return kitWebStoreUpdate(pieceIndex(piece)) == 1;
-}
-
-void webWhere(kit::Piece piece, char* out, std::size_t size) {
-    std::snprintf(out, size, "The %s kept by this browser", kit::pieceName(piece));
-}
-
-void webSay(const char* line, bool fault) { kitWebSay(line, fault ? 1 : 0); }
-
-const kit::Storage WEB_STORAGE = {"web",      nullptr,  true,      webOpen,  webRead,
-                                  webReplace, webAside, webUpdate, webWhere, webSay};
-
-}  // namespace
-
-extern "C" {
-
-// The buffer the page copies a piece into for a change, and the one the
-// change writes the new text into.
-EMSCRIPTEN_KEEPALIVE char* kitWebChangeText() { return changeText; }
-EMSCRIPTEN_KEEPALIVE char* kitWebChangedText() { return changedText; }
-
-// Runs the change due for a piece on what the page read (found as
-// storage.h's Found, its length in changeText); returns the new text's
-// length in changedText, 0 to leave the piece as it is.
-EMSCRIPTEN_KEEPALIVE int kitWebRunChange(int piece, int found, int length) {
-    ChangeDue due = changesDue[piece];
-    changesDue[piece] = {};
-    if (!due.change) return 0;
-    const auto n =
-        due.change(static_cast<kit::Found>(found), changeText, static_cast<std::size_t>(length),
-                   changedText, kit::GAMES_MAX_BYTES, due.context);
-    return static_cast<int>(n);
-}
-
-// The page could not keep what a change wrote (storageFault says why).
-EMSCRIPTEN_KEEPALIVE void kitWebStoreFailed() { kit::dataCannotKeep(); }
-
-// The page's own look at a games table it read (in changeText): the table
-// as the kit reads it, written anew in changedText (its length; the
-// bar shows it), and the reader's one line on what was wrong in
-// changeText, or nothing.
-EMSCRIPTEN_KEEPALIVE int kitWebReadGames(int length) {
-    kit::GamesTable table;
-    const kit::ReadReport report =
-        kit::readGames(changeText, static_cast<std::size_t>(length), table);
-    const std::size_t n = kit::writeGames(table, changedText, kit::GAMES_MAX_BYTES);
-    changedText[n] = '\0';
-    if (report.verdict == kit::Verdict::GOOD) {
-        changeText[0] = '\0';
-    } else if (report.line > 0) {
-        std::snprintf(changeText, sizeof changeText, "line %d: %s", report.line, report.why);
-    } else {
-        std::snprintf(changeText, sizeof changeText, "%s", report.why);
-    }
-    return static_cast<int>(n);
-}
-
-// The same for the page's settings: 1 with the arrow keys on, 0 off; the
-// fault in changeText as above. And the settings written with the arrow
-// keys on or off, in changedText.
-EMSCRIPTEN_KEEPALIVE int kitWebReadSettings(int length) {
-    kit::Settings settings;
-    const kit::ReadReport report =
-        kit::readSettings(changeText, static_cast<std::size_t>(length), settings);
-    if (report.verdict == kit::Verdict::GOOD)
-        changeText[0] = '\0';
-    else
-        std::snprintf(changeText, sizeof changeText, "%s", report.why);
-    return settings.arrowKeys ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int kitWebWriteSettings(int arrowKeys) {
-    kit::Settings settings;
-    settings.arrowKeys = arrowKeys != 0;
-    const std::size_t n = kit::writeSettings(settings, changedText, kit::GAMES_MAX_BYTES);
-    changedText[n] = '\0';
-    return static_cast<int>(n);
-}
-}
-
-namespace kit {
-
-const Storage& platformStorage() { return WEB_STORAGE; }
 
 }  // namespace kit

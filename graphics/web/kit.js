@@ -230,6 +230,22 @@ mergeInto(LibraryManager.library, {
       var pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
       if (pads.some(function (pad) { return pad && pad.connected; })) kitWeb.onPadConnected();
     }, 0);
+    // The page's look at the player's data it reads itself (the settings,
+    // the games at load): the kit's readers, which the game's text goes
+    // through as the game's own writes do (graphics/web/kit.cpp).
+    var take = function (text) { stringToUTF8(String(text), _kitWebChangeText(), 16385); };
+    Module['kitData'] = {
+      gamesTable: function (text) {
+        take(text);
+        return UTF8ToString(_kitWebGamesTable());
+      },
+      settingsArrowKeys: function (text) {
+        take(text);
+        return _kitWebSettingsArrowKeys() === 1;
+      },
+      fault: function () { return UTF8ToString(_kitWebFault()); },
+      settingsText: function (on) { return UTF8ToString(_kitWebSettingsText(on ? 1 : 0)); },
+    };
     // The page tells the drawing area now and whenever it changes.
     Module['fitTo'] = function (areaWidth, areaHeight, wholeOnly) {
       _kitWebResize(areaWidth, areaHeight, wholeOnly ? 1 : 0);

@@ -40,7 +40,19 @@
       ' padding: 0.125em 0.625em; font: inherit; cursor: pointer; }' +
       'button:hover { border-color: #d3d3d3; }' +
       'label { cursor: pointer; }' +
-      'body.touch #bar label, body.ended #bar label, body.ended #fullscreen { display: none; }';
+      'body.touch #bar label, body.ended #bar label, body.ended #fullscreen { display: none; }' +
+      '#line { overflow: hidden; text-overflow: ellipsis; min-width: 0; }' +
+      '#line.fault { color: #f08080; }' +
+      // The ten best games, beside the picture: a strip at the right of the
+      // window, or at its foot when it stands upright.
+      '#records { position: absolute; box-sizing: border-box; overflow: auto; padding: 8px 12px;' +
+      ' background: #000; border: 0 solid #2f4f4f; font-size: 14px; }' +
+      '#records h2 { font-size: 16px; margin: 0 0 6px; font-weight: normal; color: #ffff00; }' +
+      '#records table { border-collapse: collapse; }' +
+      '#records td, #records th { padding: 1px 6px 1px 0; text-align: right; white-space: nowrap; }' +
+      '#records th { font-weight: normal; color: #2f4f4f; }' +
+      '#records .when, #records .where { text-align: left; }' +
+      '#records p { margin: 6px 0; }';
   function addStyle(text) {
     try {
       var sheet = new CSSStyleSheet();
@@ -93,7 +105,7 @@
     }
   }
 
-  var canvas, bar, line, button, arrows;
+  var canvas, bar, line, button, arrows, best, records;
   var ended = false;
   var wholeOnly = new URLSearchParams(location.search).has('integer');
   // The bar's height in CSS pixels, as the style gives it.
@@ -116,8 +128,11 @@
     var ratio = window.devicePixelRatio || 1;
     var root = document.documentElement;
     view = {width: root.clientWidth, height: root.clientHeight};
-    // The touch controls, when shown, take their room out of the area.
-    var width = Math.max(view.width, 1), height = Math.max(view.height - BAR_PX, 1);
+    // The table of the best games, when open, and the touch controls, when
+    // shown, take their room out of the area.
+    var room = recordsRoom(view.width, view.height);
+    var width = Math.max(view.width - room.width, 1);
+    var height = Math.max(view.height - room.height - BAR_PX, 1);
     area = window.quorvelTouch ? quorvelTouch.area(width, height)
                                : {left: 0, top: 0, width: width, height: height};
     canvas.style.left = area.left + 'px';
@@ -132,13 +147,18 @@
     bar.style.top = (top + height) / ratio + 'px';
     bar.style.width = width / ratio + 'px';
     // Under a narrow picture the bar's text is smaller, so that its
-    // controls stay inside it (some 20 em and 24 pixels of them).
-    bar.style.fontSize = Math.max(10, Math.min(16, (width / ratio - 24) / 20)) + 'px';
+    // controls stay inside it (some 20 em and 24 pixels of them, 30 em and
+    // 40 pixels with the best score, whose type may then be a little
+    // smaller still).
+    var controls = best.hidden ? [20, 24, 10] : [30, 40, 7];
+    bar.style.fontSize =
+        Math.max(controls[2], Math.min(16, (width / ratio - controls[1]) / controls[0])) + 'px';
     if (window.quorvelTouch) {
       quorvelTouch.place({left: area.left + left / ratio, top: top / ratio, width: width / ratio,
                           height: height / ratio},
                          (top + height) / ratio + BAR_PX, view.width, view.height);
     }
+    placeRecords();
     if (!settling) {
       settling = true;
       setTimeout(focusGame, 0);
@@ -176,18 +196,225 @@
     if (!ended) canvas.focus();
   }
 
-  // "Arrow keys steer", off unless the player turned it on here before:
-  // read once the first picture is up (the storage can take some
-  // milliseconds to open), or at the first key if that comes sooner.
-  var ARROWS_KEY = 'quorvel-arrow-keys';
-  var arrowsRead = false;
-  function readArrows() {
-    if (arrowsRead) return;
-    arrowsRead = true;
+  // The player's data (docs/player-data.md), in this browser's storage for
+  // the page's origin: the settings ("Arrow keys steer") under
+  // quorvel-settings, the ten best games under quorvel-games, both in the
+  // game's own text formats, which the kit reads and writes (kit.cpp). The
+  // page reads them once the first picture is up (the storage can take some
+  // milliseconds to open), or at the first key if that comes sooner; the
+  // game writes the games itself when one ends, under a Web Lock (kit.js).
+  var SETTINGS_KEY = 'quorvel-settings';
+  var OLD_ARROWS_KEY = 'quorvel-arrow-keys';  // the page's older form: on or off
+  var GAMES_KEY = 'quorvel-games';
+  var SETTINGS_MAX = 4096, GAMES_MAX = 16384;
+  var dataRead = false;
+
+  function storage() {
     try {
-      arrows.checked = localStorage.getItem(ARROWS_KEY) === 'on';
-    } catch (e) {}
-    if (window.Module) Module.arrowKeys = arrows.checked;
+      return window.localStorage || null;
+    } catch (e) {
+      return null;
+    }
+  }
+  function kept(key) {
+    var s = storage();
+    try {
+      return s ? s.getItem(key) : null;
+    } catch (e) {
+      return null;
+    }
+  }
+  // Keeps a piece aside under its key and a name that says why, as the kit
+  // does (quorvel-settings.bad, .bad-2...).
+  function keepAside(key, why) {
+    var s = storage();
+    if (!s) return '';
+    try {
+      var name = key + '.' + why;
+      for (var n = 2; s.getItem(name) !== null; ++n) name = key + '.' + why + '-' + n;
+      s.setItem(name, s.getItem(key));
+      s.removeItem(key);
+      return name;
+    } catch (e) {
+      return '';
+    }
+  }
+
+  // One line in the bar: news of the games, or a fault with the data; that
+  // there is nowhere to keep the data is said once, by the page or the kit.
+  var cannotKeepSaid = false;
+  function say(text, fault) {
+    if (ended || !line) return;
+    if (/^cannot keep the player's data/.test(text)) {
+      if (cannotKeepSaid) return;
+      cannotKeepSaid = true;
+    }
+    line.textContent = text.charAt(0).toUpperCase() + text.slice(1) + '.';
+    line.className = fault ? 'fault' : '';
+  }
+  function cannotKeep(why) {
+    say('cannot keep the player\'s data: ' + why + '; the game plays on without it', true);
+  }
+
+  // What was wrong with a piece the kit read: null, or its kind (n newer, r
+  // bad with something read, b bad) and why.
+  function fault() {
+    var f = Module.kitData.fault();
+    return f ? {kind: f.charAt(0), why: f.slice(2)} : null;
+  }
+
+  function writeSettings(on) {
+    var s = storage();
+    if (!s) return cannotKeep('this browser keeps no data for this page');
+    try {
+      s.setItem(SETTINGS_KEY, Module.kitData.settingsText(on));
+    } catch (e) {
+      cannotKeep('the browser\'s storage for this page is full or refused it (' + e.name + ')');
+    }
+  }
+
+  function readSettings() {
+    var on = false;
+    var text = kept(SETTINGS_KEY);
+    if (text !== null && text.length > SETTINGS_MAX) {
+      var aside = keepAside(SETTINGS_KEY, 'bad');
+      say('the settings kept by this browser are larger than this game ever writes; kept them as ' +
+          aside + ' and went on with the defaults', true);
+    } else if (text !== null) {
+      on = Module.kitData.settingsArrowKeys(text);
+      var f = fault();
+      if (f) {
+        var name = keepAside(SETTINGS_KEY, f.kind === 'n' ? 'newer' : 'bad');
+        say('the settings kept by this browser, ' + f.why + '; kept them as ' + name +
+            ' and went on with ' + (f.kind === 'r' ? 'what could be read' : 'the defaults'), true);
+        if (f.kind === 'r') writeSettings(on);
+      }
+    } else if (kept(OLD_ARROWS_KEY) !== null) {
+      // The older form, upgraded once.
+      on = kept(OLD_ARROWS_KEY) === 'on';
+      writeSettings(on);
+      try {
+        storage().removeItem(OLD_ARROWS_KEY);
+      } catch (e) {}
+    }
+    arrows.checked = on;
+    Module.arrowKeys = on;
+  }
+
+  // The games as the kit reads them, shown: the best score in the bar, the
+  // table beside the picture.
+  function showGames(text, fromStorage) {
+    var games = {best: [], last: null};
+    if (text !== null && text.length > GAMES_MAX) {
+      say('the games kept by this browser are larger than this game ever writes; they are ' +
+          'kept aside when the next game ends', true);
+      text = null;
+    }
+    if (text !== null) {
+      var normal = Module.kitData.gamesTable(text);
+      var f = fromStorage && fault();
+      if (f) say('the games kept by this browser, ' + f.why + '; showing what could be read', true);
+      normal.split('\n').forEach(function (l) {
+        var p = l.split(' ');
+        if (p.length !== 6 || (p[0] !== 'best' && p[0] !== 'last')) return;
+        var g = {score: p[1], length: p[2], when: new Date(p[3]), where: p[4]};
+        if (p[0] === 'best') {
+          games.best.push(g);
+        } else {
+          games.last = g;
+        }
+      });
+    }
+    var shown = !best.hidden;
+    best.hidden = games.best.length === 0;
+    best.textContent = games.best.length ? 'Best ' + games.best[0].score : '';
+    var rows = document.getElementById('rows');
+    rows.textContent = '';
+    var when = function (d) {
+      var two = function (n) { return (n < 10 ? '0' : '') + n; };
+      return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' +
+             two(d.getHours()) + ':' + two(d.getMinutes());
+    };
+    games.best.forEach(function (g, i) {
+      var row = rows.insertRow();
+      [i + 1, g.score, g.length, when(g.when), g.where].forEach(function (v, k) {
+        var cell = row.insertCell();
+        cell.textContent = String(v);
+        if (k === 3) cell.className = 'when';
+        if (k === 4) cell.className = 'where';
+      });
+    });
+    document.getElementById('last').textContent = games.last
+        ? 'The last game: ' + games.last.score + ' points, length ' + games.last.length + ', ' +
+          when(games.last.when) + ', ' + games.last.where + '.'
+        : 'No games are kept yet.';
+    // The bar holds one control more or less: its type is sized again.
+    if (shown !== !best.hidden) fit();
+  }
+
+  function readData() {
+    if (dataRead || !runtimeReady || !Module.kitData || !arrows) return;
+    dataRead = true;
+    if (!storage()) cannotKeep('this browser keeps no data for this page');
+    readSettings();
+    showGames(kept(GAMES_KEY), true);
+  }
+
+  // The table opens beside the picture, which gives it its room.
+  var recordsShown = false;
+  var PANEL_W = 300, PANEL_H = 260;
+  var upright = false;
+  function recordsRoom(width, height) {
+    upright = height > width;
+    if (!recordsShown) return {width: 0, height: 0};
+    return upright ? {width: 0, height: Math.min(PANEL_H, height / 2)}
+                   : {width: Math.min(PANEL_W, width / 2), height: 0};
+  }
+  function placeRecords() {
+    records.hidden = !recordsShown;
+    if (!recordsShown) return;
+    var room = recordsRoom(view.width, view.height);
+    records.style.left = (upright ? 0 : view.width - room.width) + 'px';
+    records.style.top = (upright ? view.height - room.height : 0) + 'px';
+    records.style.width = (upright ? view.width : room.width) + 'px';
+    records.style.height = (upright ? room.height : view.height) + 'px';
+    records.style.borderWidth = upright ? '1px 0 0 0' : '0 0 0 1px';
+  }
+
+  // The listeners of the player's data, once the page's elements are read.
+  function watchData() {
+    window.addEventListener('keydown', readData, {capture: true, once: true});
+    arrows.addEventListener('change', function () {
+      dataRead = true;
+      Module.arrowKeys = arrows.checked;
+      writeSettings(arrows.checked);
+    });
+    // Another tab's game, as it is written.
+    window.addEventListener('storage', function (e) {
+      if (e.key === GAMES_KEY && Module.kitData) showGames(e.newValue, false);
+    });
+    // Kept in memory, written when the page is hidden as well as at once.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden' && dataRead && kept(SETTINGS_KEY) !== null)
+        writeSettings(arrows.checked);
+    });
+    // "Forget the settings": as on a first visit from now on.
+    document.getElementById('forget').addEventListener('click', function (e) {
+      e.preventDefault();
+      var s = storage();
+      try {
+        if (s) s.removeItem(SETTINGS_KEY);
+        if (s) s.removeItem(OLD_ARROWS_KEY);
+      } catch (err) {}
+      arrows.checked = false;
+      Module.arrowKeys = false;
+      say('the settings are forgotten', false);
+    });
+    best.addEventListener('click', function () {
+      recordsShown = !recordsShown;
+      best.setAttribute('aria-expanded', String(recordsShown));
+      fit();
+    });
   }
 
   // The keyboard's focus goes to the game once the first picture is up
@@ -202,7 +429,7 @@
     bar.hidden = false;
     document.documentElement.classList.add('settled');
     loadTouch();
-    readArrows();
+    readData();
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     var register = function () {
       navigator.serviceWorker.register('sw.js').catch(function () {});
@@ -277,6 +504,8 @@
     arrowKeys: false,
     fit: fit,
     place: place,
+    say: say,
+    gamesKept: function (text) { showGames(text, false); },
     noInitialRun: true,
     onRuntimeInitialized: function () {
       runtimeReady = true;
@@ -325,18 +554,13 @@
     line = document.getElementById('line');
     button = document.getElementById('fullscreen');
     arrows = document.getElementById('arrows');
+    best = document.getElementById('best');
+    records = document.getElementById('records');
     canvas.hidden = false;
     Module.canvas = canvas;
     Module.picture = document.getElementById('picture');
     document.addEventListener('click', focusGame);
-    window.addEventListener('keydown', readArrows, {capture: true, once: true});
-    arrows.addEventListener('change', function () {
-      arrowsRead = true;
-      Module.arrowKeys = arrows.checked;
-      try {
-        localStorage.setItem(ARROWS_KEY, arrows.checked ? 'on' : 'off');
-      } catch (e) {}
-    });
+    watchData();
     watchFullscreen();
     read = true;
     begin();

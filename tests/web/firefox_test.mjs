@@ -1,7 +1,8 @@
 // The page in Debian's Firefox ESR, Gecko being the second of the engines
 // behind nearly every browser: the title pixel for pixel the reference's,
 // keys as in the window (a typed key answers, arrows do not), play goes on,
-// and the picture fitted into a laptop's and a phone's window.
+// a game kept in the browser's storage across reloads, and the picture
+// fitted into a laptop's and a phone's window.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -31,6 +32,28 @@ test('the title, keys and play in Firefox as in the window', async () => {
   await assertCanvas(page, START.picture, 'the start prompt in Firefox');
   await page.keyboard.press('s');
   await waitForPresents(page, START.presents + 20, 20000);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a game is kept in the browser and there after a reload', async () => {
+  const {page, errors} = await openPage(browser, server.url, {time: TIME});
+  await waitForPresents(page, TITLE.presents, 20000);
+  await page.evaluate(() => localStorage.removeItem('quorvel-games'));
+  await page.keyboard.press('x');
+  await waitForPresents(page, START.presents, 10000);
+  await page.keyboard.press('s');
+  await sleep(100);
+  await page.keyboard.press('q');
+  const kept = () => page.evaluate(() => localStorage.getItem('quorvel-games'));
+  const until = Date.now() + 20000;
+  while (!/\nlast /.test((await kept()) || '') && Date.now() < until) await sleep(50);
+  assert.match((await kept()) || '',
+               /\nbest 0 30 2024-12-12T10:40:25Z web -\nlast 0 30 2024-12-12T10:40:25Z web -\n$/);
+  await page.reload();
+  await waitForPresents(page, TITLE.presents, 20000);
+  await page.waitForFunction(() => document.getElementById('best').textContent === 'Best 0',
+                             {timeout: 10000});
   assert.deepEqual(errors, []);
   await page.close();
 });

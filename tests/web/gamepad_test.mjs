@@ -98,7 +98,9 @@ test('a whole game by gamepad: each button and direction types its key once', as
   await sleep(500);
   assert.deepEqual(await press(page, BUTTONS.X), [key('n')]);
   await sleep(300);
-  assert.equal(await page.$eval('#line', (l) => l.textContent), '', 'the game ended before A');
+  // The line may tell where the game ranks; the end line comes only with A.
+  assert.doesNotMatch(await page.$eval('#line', (l) => l.textContent), /The game has ended/,
+                      'the game ended before A');
   assert.deepEqual(await press(page, BUTTONS.A), [32]);
   await page.waitForFunction(() => /The game has ended/.test(document.getElementById('line').textContent),
                              {timeout: 10000});

@@ -121,17 +121,20 @@ test('a held key\'s repeats stay in the game; a letter beyond Latin-1 types its 
 test('with "Arrow keys steer" on, remembered, each arrow steers', async () => {
   const {page, errors} = await openPage(browser, server.url, {time: TIME});
   await waitForPresents(page, TITLE.presents);
-  const setting = () => page.evaluate(() => ({checked: document.getElementById('arrows').checked,
-                                              stored: localStorage.getItem('quorvel-arrow-keys')}));
+  // The page keeps the setting in its settings (docs/player-data.md).
+  const setting = () => page.evaluate(() => {
+    const kept = /\narrow-keys (yes|no)\n/.exec(localStorage.getItem('quorvel-settings') || '');
+    return {checked: document.getElementById('arrows').checked, stored: kept ? kept[1] : null};
+  });
   assert.deepEqual(await setting(), {checked: false, stored: null}, 'on by default');
   await page.click('#arrows');
-  assert.deepEqual(await setting(), {checked: true, stored: 'on'});
+  assert.deepEqual(await setting(), {checked: true, stored: 'yes'});
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 
   // Remembered over a reload; an arrow answers the title and the start prompt.
   await page.reload();
   await waitForPresents(page, TITLE.presents);
-  assert.deepEqual(await setting(), {checked: true, stored: 'on'});
+  assert.deepEqual(await setting(), {checked: true, stored: 'yes'});
   await page.evaluate(() => { Module.kitKeys = []; Module.onKeyQueued = (code) => Module.kitKeys.push(code); });
   await page.keyboard.press('ArrowLeft');
   await waitForPresents(page, START.presents, 10000);
@@ -149,7 +152,7 @@ test('with "Arrow keys steer" on, remembered, each arrow steers', async () => {
 
   // Off again, the arrows are nothing to the game.
   await page.click('#arrows');
-  assert.deepEqual(await setting(), {checked: false, stored: 'off'});
+  assert.deepEqual(await setting(), {checked: false, stored: 'no'});
   await recordKeys(page);
   await page.keyboard.press('ArrowUp');
   assert.deepEqual(await recordedKeys(page), [['ArrowUp', false]]);

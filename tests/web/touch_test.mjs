@@ -165,7 +165,8 @@ for (const {what, width, height} of PHONES) {
     await tapButton(page, 'N');
     await waitForQuiet(page);
     assert.deepEqual(await queued(page), ['n']);
-    assert.equal(await page.$eval('#line', (l) => l.textContent), '');
+    // The line may tell where the game ranks; the end line comes only with the tap.
+    assert.doesNotMatch(await page.$eval('#line', (l) => l.textContent), /The game has ended/);
     await tapPicture(page);
     await page.waitForFunction(() => /The game has ended/.test(document.getElementById('line').textContent),
                                {timeout: 10000});

@@ -2,8 +2,9 @@
 // iPhone: Debian's MiniBrowser on a private Xvfb, driven through
 // WebKitWebDriver by plain W3C WebDriver calls from Node's own fetch. The
 // title pixel for pixel the reference's, keys as in the window (a typed key
-// answers, arrows do not), play goes on, and the picture fitted into a
-// laptop's and a phone's window.
+// answers, arrows do not), play goes on, a game kept in the browser's
+// storage across loads, and the picture fitted into a laptop's and a
+// phone's window.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -75,6 +76,33 @@ test('the title, keys and play in WebKitGTK as in the window', async () => {
   assert.ok(!same(first, prompt), 's did not start the play');
   const later = await waitForPicture(first, {not: true});
   assert.ok(!same(later, first), 'the play stands still');
+});
+
+// The player's data in WebKit's storage: a game quit at once is kept, the
+// bar shows its score, and both are there after the page is loaded again.
+test('a game is kept in the browser and there after the page is loaded again', async () => {
+  await browser.session('POST', '/window/rect', {width: 1024, height: 768});
+  await browser.session('POST', '/url', {url: server.url});
+  const title = toRgba(TITLE.picture);
+  assert.ok(same(await waitForPicture(title), title), 'no title');
+  await browser.run("localStorage.removeItem('quorvel-games')");
+  await press('x');
+  await waitForPicture(title, {not: true});
+  await sleep(300);
+  await press('s');
+  await sleep(100);
+  await press('q');
+  const kept = async () => browser.run("return localStorage.getItem('quorvel-games')");
+  const until = Date.now() + 20000;
+  while (!/\nlast 0 30 \S+ web -\n/.test((await kept()) || '') && Date.now() < until) await sleep(50);
+  assert.match((await kept()) || '', /\nbest 0 30 \S+ web -\nlast 0 30 \S+ web -\n$/);
+  await browser.session('POST', '/url', {url: server.url});
+  assert.ok(same(await waitForPicture(title), title), 'no title after loading again');
+  const best = async () => browser.run("return document.getElementById('best').textContent");
+  const again = Date.now() + 10000;
+  while ((await best()) !== 'Best 0' && Date.now() < again) await sleep(50);
+  assert.equal(await best(), 'Best 0');
+  assert.match((await kept()) || '', /\nlast 0 30 \S+ web -\n$/);
 });
 
 // The kit's rule for a drawing area in device pixels (graphics/scale.h).
