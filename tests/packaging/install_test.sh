@@ -5,7 +5,8 @@
 # the install created, and everything that was there before still there.
 # It holds with cpack run after the install and before it, over a prefix
 # with shared directories of its own, a prefix the install creates, a
-# second install over the first, and a prefix whose name needs quoting.
+# second install over the first, a prefix whose name needs quoting, and
+# the player's own ~/.local, whose data the uninstall leaves alone.
 # Usage: install_test.sh SOURCE_DIR VERSION CMAKE CPACK [GENERATOR] [CXX_COMPILER]
 set -euo pipefail
 
@@ -95,4 +96,26 @@ install_into "$odd"
 uninstall "$odd"
 [[ -z $(ls -A "$odd") ]] || fail "the uninstall left: $(find "$odd")"
 
-echo "PASS: install and uninstall under a prefix leave it as it was"
+# The player's own prefix, ~/.local: there the uninstall script lies in the
+# folder of the player's games ($XDG_DATA_HOME/quorvel, ~/.local/share/quorvel
+# by default), and the uninstall must leave the games and the settings as
+# they are, the folder with them.
+player=$work/player
+mkdir -p "$player"
+own=$player/.local
+install_into "$own"
+mkdir -p "$player/.config/quorvel"
+printf 'quorvel games 1\nbest 1520 64 2027-01-03T04:05:06Z linux -\nlast 1520 64 2027-01-03T04:05:06Z linux -\n' \
+    >"$own/share/quorvel/games.txt"
+printf 'quorvel settings 1\narrow-keys yes\n' >"$player/.config/quorvel/settings.txt"
+listed=$(env -i HOME="$player" "$own/bin/quorvel" --scores) || fail "quorvel --scores failed: $listed"
+grep -q '^   1        1520       64  2027-01-03  ' <<<"$listed" ||
+    fail "the installed game does not list the player's games: $listed"
+data() { (cd "$player" && find .config .local/share/quorvel -type f ! -name uninstall -exec sha256sum {} + | sort); }
+kept=$(data)
+uninstall "$own"
+[[ $(data) == "$kept" ]] || fail "the uninstall changed the player's data: $(data)"
+[[ ! -e $own/bin/quorvel && ! -e $own/share/quorvel/uninstall ]] ||
+    fail "the uninstall left the game in the player's prefix"
+
+echo "PASS: install and uninstall under a prefix leave it as it was, and the player's data"

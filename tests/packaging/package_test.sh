@@ -69,7 +69,8 @@ maintainer_form='^[^<]+ <[^@>]+@[^>]+>$'
 [[ $(field "$deb" Maintainer) =~ $maintainer_form ]] ||
     fail "Maintainer is '$(field "$deb" Maintainer)'"
 [[ $(field "$deb" Description | wc -l) -ge 2 ]] || fail "Description has no long text"
-# Nothing runs at install or removal: no maintainer scripts.
+# Nothing runs at install or removal: no maintainer scripts, so neither
+# removing nor purging the package touches the players' data in their homes.
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep . | sort | tr '\n' ' ')
 [[ $control == "control md5sums " ]] || fail "control archive holds: $control"
 
@@ -91,6 +92,7 @@ expected=(usr/games/quorvel
           usr/share/doc/quorvel/copyright)
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
 (cd "$root" && find . -type f -printf '%P\n' | sort) >"$work/packaged.txt"
+# Only files under /usr: nothing for the players' homes (nor /etc/skel).
 diff -u "$work/expected.txt" "$work/packaged.txt" || fail "the package holds other files"
 [[ -x $game ]] || fail "usr/games/quorvel is not executable"
 cmp "$src/packaging/quorvel.desktop" "$root/usr/share/applications/quorvel.desktop"
