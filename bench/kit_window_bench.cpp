@@ -7,6 +7,7 @@
 // size and the window is made fullscreen first, so every window figure is at
 // that scale.
 #include "bench/percentile.h"
+#include "bench/private_data.h"
 #include "graphics/graphics.h"
 #include "graphics/kit_testing.h"
 #include "graphics/scale.h"
@@ -52,6 +53,7 @@ Session& session() {
         setenv("DISPLAY", s.x->display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
+        usePrivatePlayerData();
         int driver = DETECT, mode = 0;
         initgraph(&driver, &mode, "");
         kbhit();

@@ -9,6 +9,11 @@
 XVFB_PID=""
 WM_PID=""
 XWD_FILE=""
+# The games and settings of the programs these scripts start go to a folder
+# of the run's own, never to those of whoever runs them; so the window opens
+# as on a first start.
+BENCH_DATA=$(mktemp -d /tmp/quorvel-bench-data.XXXXXX)
+export XDG_CONFIG_HOME=$BENCH_DATA/config XDG_DATA_HOME=$BENCH_DATA/data
 SCALE=1
 PICTURE_WIDTH=640
 PICTURE_HEIGHT=480
@@ -98,6 +103,7 @@ canvas_point() {
 }
 
 stop_xvfb() {
+  [[ -n "${BENCH_DATA:-}" ]] && rm -rf "$BENCH_DATA"
   if [[ -n "$WM_PID" ]]; then
     kill "$WM_PID" 2>/dev/null || true
     wait "$WM_PID" 2>/dev/null || true

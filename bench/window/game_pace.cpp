@@ -3,6 +3,7 @@
 // delay. Run it under an X server (bench/scripts/game_window_bench.sh).
 #include "bench/game_bot.h"
 #include "bench/percentile.h"
+#include "bench/private_data.h"
 #include "display/screens.h"
 #include "game/game_state.h"
 #include "graphics/graphics.h"
@@ -32,6 +33,7 @@ void openWindow() {
     static bool open = false;
     if (open) return;
     open = true;
+    usePrivatePlayerData();
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     showTitle();
