@@ -1,18 +1,23 @@
 // The eleven BGI calls over the canvas, the key queue and the linked backend.
 // The window is presented at most once per service call, and only when a
 // pixel changed since the last present: at once by getch and delay, by kbhit
-// once the change has waited a frame.
+// once the change has waited a frame. getch and kbhit tell the recorder
+// what they answered, or in a replay take their answers from it (replay.h).
 // A test's present observer (present_observer.h) sees each present after
 // the backend.
 #include "graphics/graphics.h"
 
 #include "graphics/canvas.h"
+#include "graphics/fixed_text.h"
 #include "graphics/keyqueue.h"
+#include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/player_data.h"
 #include "graphics/present_observer.h"
+#include "graphics/replay.h"
 #include "graphics/storage.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -40,9 +45,20 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     // the program draws.
     kit::canvasInit();
     kit::keysClear();
+    // A recording that cannot be replayed is one line, and no window.
+    if (kit::startOptions.replay) {
+        const kit::RecordingCheck check = kit::replayLoadFrom(kit::startOptions.replay);
+        if (!check.ok) {
+            char line[kit::FAULT_ARGUMENT + 200] = "";
+            kit::appendText(line, sizeof line, "cannot replay '%.*s': %s", kit::FAULT_ARGUMENT,
+                            kit::startOptions.replay, check.why);
+            kit::platformEnd(1, line);
+        }
+    }
     // The settings the window opens with are read first.
     kit::dataOpen(kit::platformStorage());
     kit::platformOpen();
+    kit::replayBegin();
     if (graphdriver) *graphdriver = 9;  // VGA
     if (graphmode) *graphmode = 2;      // 640 x 480, 16 colours
 }
@@ -72,11 +88,19 @@ void cleardevice() { kit::canvasClear(); }
 // is shown and the program is about to wait for the player anyway.
 int getch() {
     presentIfChanged();
+    if (kit::replaying()) return kit::replayGetch();
+    kit::recorderBeforeGetch(kit::keysEmpty());
+    int waitedMs = -1;
     if (kit::keysEmpty()) {
         kit::dataWriteDue();
+        const std::int64_t from = kit::platformNowUs();
         kit::platformWaitForKey();
+        const std::int64_t waited = (kit::platformNowUs() - from) / 1000;
+        waitedMs = static_cast<int>(std::min<std::int64_t>(waited, kit::RECORDING_WAIT_CAP_MS));
     }
-    return kit::keysPop();
+    const int key = kit::keysPop();
+    kit::recorderGetch(key, waitedMs);
+    return key;
 }
 
 // A change waits for the next delay or getch, which will present it off the
@@ -91,13 +115,32 @@ int kbhit() {
         if (now - pendingSinceUs >= FRAME_US) presentIfChanged();
     }
     kit::platformPoll();
-    return kit::keysEmpty() ? 0 : 1;
+    if (kit::replaying()) return kit::replayKbhit();
+    const bool hit = !kit::keysEmpty();
+    kit::recorderKbhit(hit);
+    return hit ? 1 : 0;
 }
 
 // The wait counts from the call, so the time the present takes is part of
 // it, and a turn lasts its delay and its drawing, not the present too.
 void delay(unsigned ms) {
-    std::int64_t deadline = kit::platformNowUs() + static_cast<std::int64_t>(ms) * 1000;
+    const bool replaying = kit::replaying();
+    const std::int64_t us =
+        replaying ? kit::replayDelayUs(ms) : static_cast<std::int64_t>(ms) * 1000;
+    std::int64_t deadline = kit::platformNowUs() + us;
     presentIfChanged();
     kit::platformWaitUntil(deadline);
+    if (replaying) kit::replayAfterDelay();
+}
+
+// The game's end: the recorder marks it, and the player's data keeps it;
+// in a replay the replayer checks the score against the recorded one, and
+// the game enters no table.
+void recordgame(int score, int length) {
+    kit::recorderGameEnded(score);
+    if (kit::replaying()) {
+        kit::replayGameEnded(score);
+        return;
+    }
+    kit::dataGameEnded(score, length);
 }

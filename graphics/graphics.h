@@ -74,9 +74,9 @@ int kbhit();
 void delay(unsigned ms);
 
 // The one call beyond the BGI: a game has ended with this score and the
-// serpent at this length. The kit keeps the player's ten best games; it
-// draws nothing, returns at once and never fails (the writing waits for
-// the next getch that waits for a key).
+// serpent at this length. The kit keeps the player's ten best games and
+// the game's recording; it draws nothing, returns at once and never fails
+// (the writing waits for the next getch that waits for a key).
 void recordgame(int score, int length);
 
 // Supplied by the program, not by the kit: each program that links the

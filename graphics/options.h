@@ -20,14 +20,21 @@ struct Options {
     bool arrowKeysSaid = false;
     // Start as if new: the settings are neither read nor written.
     bool noSettings = false;
+    // What --replay names: best, last, a rank, or a recording's file or link
+    // (graphics/replay.h); nullptr for a run that plays. It points into the
+    // program's arguments, which live as long as the program.
+    const char* replay = nullptr;
 };
+
+// The best games a replay can name by rank, 1 to this.
+constexpr int REPLAY_RANKS = 10;
 
 // The options the window program was started with, and once the window
 // has opened, those it runs with.
 extern Options startOptions;
 
 // The longest text a command line prints, with its terminator: the help
-// is about 700 bytes, a fault about 100 plus the argument it quotes, which
+// is about 800 bytes, a fault about 100 plus the argument it quotes, which
 // is cut to FAULT_ARGUMENT bytes.
 constexpr std::size_t COMMAND_LINE_TEXT = 2048;
 constexpr int FAULT_ARGUMENT = 1024;

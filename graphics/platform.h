@@ -1,6 +1,6 @@
 // The seam between the shared kit and a backend, stated both ways.
 //
-// A backend implements the six functions below and nothing else of the
+// A backend implements the seven functions below and nothing else of the
 // kit: the BGI calls (bgi.cpp) reach the platform only through them. Each
 // function says what callers may rely on, then what the headless backend
 // does instead of a window (headless/headless.h has its test controls).
@@ -25,7 +25,9 @@
 //   options.h     startOptions: what the command line asked for
 //   fixed_text.h  appendText: messages built in fixed arrays
 //   graphics.h    BGI_WINDOW_CAPTION, BGI_PROGRAM_NAME: the program's names
-// and nothing else: no backend calls the BGI functions or another backend.
+// and nothing else: no backend calls the BGI functions or another backend
+// (the headless backend's reset also forgets the recorder's games and any
+// replay, replay.h).
 #pragma once
 
 #include "graphics/rect.h"
@@ -67,6 +69,14 @@ void platformWaitUntil(std::int64_t deadlineUs);
 // that time; without one, queues the next key of the script; when the
 // script is empty as well, throws KeyScriptEmpty.
 void platformWaitForKey();
+
+// Ends the program with status, as the close box does, after telling the
+// player `line` (nullptr: nothing; one line without its end, which the
+// backend starts with BGI_PROGRAM_NAME where its lines have it) the way the
+// platform tells faults: on stderr, on Windows where its messages go, on
+// the page in its bar. A replay ends so.
+// Headless: throws ProgramEnded with the status and the line.
+[[noreturn]] void platformEnd(int status, const char* line);
 
 // Microseconds on the backend's steady clock.
 // Headless: the virtual clock, 0 after headlessReset.

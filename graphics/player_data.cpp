@@ -440,5 +440,3 @@ bool scoresText(const Storage& s, char* out, std::size_t size) {
 }
 
 }  // namespace kit
-
-void recordgame(int score, int length) { kit::dataGameEnded(score, length); }

@@ -7,6 +7,7 @@
 #include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/present_observer.h"
+#include "graphics/replay.h"
 
 #include <algorithm>
 #include <deque>
@@ -87,9 +88,13 @@ void platformWaitForKey() {
     throw KeyScriptEmpty("headless kit: getch() would wait forever: the key script is empty");
 }
 
+void platformEnd(int status, const char* line) { throw ProgramEnded(status, line); }
+
 std::int64_t platformNowUs() { return nowUs; }
 
 void headlessReset() {
+    recorderReset();
+    replayReset();
     canvasInit();
     keysClear();
     nowUs = 0;

@@ -20,8 +20,15 @@ struct KeyScriptEmpty : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown by platformEnd, where a window program would end: a replay's end.
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded(int status, const char* line)
+        : std::runtime_error(line ? line : ""), status(status) {}
+    int status;
+};
+
 // Forgets everything: canvas as before initgraph, keys, script, clock,
-// counts, hooks and the present observer.
+// counts, hooks, the present observer, the recorder's games and any replay.
 void headlessReset();
 
 // Keys handed out one at a time whenever getch finds the queue empty and no

@@ -614,6 +614,13 @@ void platformWaitUntil(std::int64_t deadlineUs) {
     }
 }
 
+// Ends as the close box does, after the line on stderr.
+void platformEnd(int status, const char* line) {
+    if (line) std::fprintf(stderr, "%s: %s\n", BGI_PROGRAM_NAME, line);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
 void platformWaitForKey() {
     gamepadsStart();
     pump();

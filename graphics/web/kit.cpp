@@ -71,6 +71,9 @@ void kitWebWait(double deadlineMs, int untilKey);
 // Tells the page of each key queued here, so that a wait for a key ends
 // once the handler that queued it is done.
 void kitWebQueued(int code);
+// Tells the page the program has ended with status, and the line to show
+// (nullptr for none).
+void kitWebEnd(int status, const char* line);
 }
 
 namespace {
@@ -218,6 +221,13 @@ void platformWaitUntil(std::int64_t deadlineUs) {
 
 void platformWaitForKey() {
     while (keysEmpty()) kitWebWait(__builtin_inf(), 1);
+}
+
+// The page shows the end; the program sleeps on for good, as a program
+// that has ended runs nothing more.
+void platformEnd(int status, const char* line) {
+    kitWebEnd(status, line);
+    for (;;) kitWebWait(__builtin_inf(), 0);
 }
 
 std::int64_t platformNowUs() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }

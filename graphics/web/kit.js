@@ -436,4 +436,10 @@ mergeInto(LibraryManager.library, {
   kitWebSay: function (line, fault) {
     if (Module['say']) Module['say'](UTF8ToString(line), !!fault);
   },
+
+  // The page's Module.ended(status, line) shows how the program ended.
+  kitWebEnd__deps: ['$kitWeb'],
+  kitWebEnd: function (status, line) {
+    if (Module['ended']) Module['ended'](status, line ? UTF8ToString(line) : null);
+  },
 });

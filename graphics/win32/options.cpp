@@ -46,7 +46,8 @@ bool takeOptions() {
     int argc = 0;
     wchar_t** wargv = split ? split(GetCommandLineW(), &argc) : nullptr;
     if (!wargv) return false;
-    std::vector<std::string> args;
+    // Kept for the program's life: the options point into them.
+    static std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(utf8(wargv[i]));
     LocalFree(wargv);
     std::vector<const char*> argv;

@@ -709,6 +709,14 @@ void platformWaitUntil(std::int64_t deadlineUs) {
     }
 }
 
+// Ends as the close box does, after the line where the program's messages
+// go (message.h).
+void platformEnd(int status, const char* line) {
+    if (line) showMessage(std::string(BGI_PROGRAM_NAME) + ": " + line + "\n", status != 0);
+    std::fflush(nullptr);
+    ExitProcess(static_cast<UINT>(status));
+}
+
 void platformWaitForKey() {
     pump();
     while (keysEmpty()) waitForMessages();

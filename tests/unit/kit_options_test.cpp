@@ -16,7 +16,11 @@ kit::CommandLine read(std::vector<const char*> args) {
 
 const char* const USAGE =
     "Usage: quorvel [--integer-scale] [--no-integer-scale] [--arrow-keys] [--no-arrow-keys] "
-    "[--no-settings] [--scores] [--help] [--version]\n";
+    "[--no-settings] [--replay GAME] [--scores] [--help] [--version]\n";
+const std::string MISSING_GAME =
+    "quorvel: --replay: needs the game to watch: best, last, a rank from 1 to 10, or a "
+    "recording's file or link\n";
+const std::string NO_RANK = "is no rank: the best games are ranked 1 to 10\n";
 
 struct Case {
     const char* what;
@@ -26,6 +30,7 @@ struct Case {
     int status;
     std::string text;
     bool arrowKeys = false;
+    const char* replay = nullptr;
 };
 
 const Case CASES[] = {
@@ -79,6 +84,69 @@ const Case CASES[] = {
      false,
      2,
      std::string("quorvel: unknown option '--integer-scale=1'\n") + USAGE},
+    {"a recording's file to watch",
+     {"--replay", "game.qrec"},
+     true,
+     false,
+     0,
+     "",
+     false,
+     "game.qrec"},
+    {"the best game, with an option after it",
+     {"--replay", "best", "--integer-scale"},
+     true,
+     true,
+     0,
+     "",
+     false,
+     "best"},
+    {"a rank", {"--replay", "10"}, true, false, 0, "", false, "10"},
+    {"a link",
+     {"--replay", "https://x/#replay=QR"},
+     true,
+     false,
+     0,
+     "",
+     false,
+     "https://x/#replay=QR"},
+    {"a file whose name starts with one dash",
+     {"--replay", "-game"},
+     true,
+     false,
+     0,
+     "",
+     false,
+     "-game"},
+    {"the last of two replays",
+     {"--replay", "best", "--replay", "last"},
+     true,
+     false,
+     0,
+     "",
+     false,
+     "last"},
+    {"a replay with no game", {"--replay"}, false, false, 2, MISSING_GAME},
+    {"a replay whose game is the next option",
+     {"--replay", "--arrow-keys"},
+     false,
+     false,
+     2,
+     MISSING_GAME},
+    {"an empty game",
+     {"--replay", ""},
+     false,
+     false,
+     2,
+     "quorvel: --replay: an empty name names no game\n"},
+    {"rank 0", {"--replay", "0"}, false, false, 2, "quorvel: --replay: '0' " + NO_RANK},
+    {"rank 11", {"--replay", "11"}, false, false, 2, "quorvel: --replay: '11' " + NO_RANK},
+    {"a negative rank", {"--replay", "-2"}, false, false, 2, "quorvel: --replay: '-2' " + NO_RANK},
+    {"a rank of many digits",
+     {"--replay", "00000000000000000000001"},
+     false,
+     false,
+     2,
+     "quorvel: --replay: '00000000000000000000001' " + NO_RANK},
     {"the first fault is named",
      {"--integer-scale", "a", "--bogus"},
      false,
@@ -95,6 +163,8 @@ TEST(KitOptions, EachCommandLineRunsOrPrintsAndEndsWithItsStatus) {
         if (c.run) {
             EXPECT_EQ(got.options.integerScale, c.integerScale);
             EXPECT_EQ(got.options.arrowKeys, c.arrowKeys);
+            EXPECT_STREQ(got.options.replay ? got.options.replay : "(none)",
+                         c.replay ? c.replay : "(none)");
         }
         EXPECT_EQ(got.status, c.status);
         EXPECT_EQ(std::string(got.text), c.text);
@@ -152,6 +222,8 @@ TEST(KitOptions, HelpGivesTheUsageAndEveryOptionOnALineOfItsOwn) {
                   "  --arrow-keys        steer with the arrow keys too\n"
                   "  --no-arrow-keys     the arrow keys do not steer, whatever the settings say\n"
                   "  --no-settings       start as if new: read and keep no settings\n"
+                  "  --replay GAME       watch a game again: best, last, N (the N-th best game), "
+                  "or a recording's file or link\n"
                   "  --scores            print the ten best games and exit\n"
                   "  --help              print this help and exit\n"
                   "  --version           print the version and exit\n");

@@ -1,0 +1,368 @@
+// Recordings made and replayed by the whole program on the headless kit:
+// the fuzz corpus's scripted games (every cookie kind, crashes and the
+// continue prompt, a second and third game after "y", a flood of keys)
+// each recorded as it plays, then each game replayed as a run's first
+// showing the original's pictures at every present, at its pace; the
+// games of a run replayed one after another; a game of another platform's
+// generator; the player's keys kept from the game, ESC ending it, F
+// watching faster; and a recording that does not fit its game stopping.
+#include "support/program_script.h"
+
+#include "display/status.h"
+#include "game/game_state.h"
+#include "graphics/kit_testing.h"
+#include "graphics/replay.h"
+#include "playfield/playfield.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path CORPUS = fs::path(QUORVEL_FUZZ_DIR) / "corpus";
+
+struct Present {
+    std::uint32_t hash;
+    std::int64_t us;
+    bool operator==(const Present&) const = default;
+};
+
+// What a run showed and recorded: every present, and for each game that
+// ended its recording and the presents made by then.
+struct Played {
+    std::vector<Present> presents;
+    std::vector<std::vector<std::uint8_t>> recordings;
+    std::vector<std::size_t> presentsAtEnd;
+    bool ended = false;  // by platformEnd
+    int status = -1;
+    std::string line;
+};
+
+// The run whose presents are being kept.
+Played* showing = nullptr;
+
+void onPresent(const kit::Rect*, int) {
+    showing->presents.push_back({kit::canvasHash(), kit::headlessNowUs()});
+}
+
+struct Recording {
+    Played* run;
+    ScriptPlayer* player;
+    long games = 0;
+    long made = 0;
+};
+
+void onWaitRecording(kit::HeadlessWait, void* context) {
+    Recording& r = *static_cast<Recording*>(context);
+    // A game that has ended since the last wait, and a recording made.
+    if (kit::recorderGamesEnded() > r.games) {
+        r.games = kit::recorderGamesEnded();
+        r.run->presentsAtEnd.push_back(r.run->presents.size());
+    }
+    if (kit::recorderRecordingsMade() > r.made) {
+        r.made = kit::recorderRecordingsMade();
+        std::size_t size = 0;
+        const std::uint8_t* bytes = kit::recorderLastGame(&size);
+        r.run->recordings.emplace_back(bytes, bytes + size);
+    }
+    if (r.player) {
+        r.player->noteTaken();
+        r.player->handOut();
+    }
+}
+
+void freshGame(GameState& state) {
+    kit::headlessReset();
+    std::memset(playfield, 0, sizeof playfield);
+    score = 0;
+    state = GameState{};
+}
+
+void runWhole(GameState& state, Played& run) {
+    try {
+        runProgram(state);
+    } catch (const kit::KeyScriptEmpty&) {
+    } catch (const kit::ProgramEnded& e) {
+        run.ended = true;
+        run.status = e.status;
+        run.line = e.what();
+    }
+}
+
+// Plays a corpus script as the fuzz target does, recording every game; with
+// `generator` the game draws from that library's rand, as on its platform.
+std::unique_ptr<Played> record(const std::vector<std::uint8_t>& script,
+                               kit::RandGenerator generator = kit::ownRandGenerator()) {
+    static GameState state;
+    auto run = std::make_unique<Played>();
+    ScriptPlayer player;
+    player.load(script.data(), script.size());
+    freshGame(state);
+    Recording context{run.get(), &player};
+    showing = run.get();
+    kit::observePresents(onPresent);
+    kit::headlessOnWait(onWaitRecording, &context);
+    kit::headlessCapRun(FUZZ_CAP.maxMs, FUZZ_CAP.maxDelays);
+    std::srand(player.seed);
+    if (generator != kit::ownRandGenerator()) kit::randReplay(generator, player.seed, 0);
+    player.handOut();
+    runWhole(state, *run);
+    kit::randOwn();
+    return run;
+}
+
+// Keys the player types while watching, at times from the replay's start.
+struct TypedKey {
+    std::int64_t atMs;
+    int code;
+};
+
+std::unique_ptr<Played> replay(const std::vector<std::uint8_t>& recording,
+                               const std::vector<TypedKey>& typed = {}) {
+    static GameState state;
+    auto run = std::make_unique<Played>();
+    freshGame(state);
+    const kit::RecordingCheck check = kit::replayLoad(recording.data(), recording.size());
+    EXPECT_TRUE(check.ok) << check.why;
+    Recording context{run.get(), nullptr};
+    showing = run.get();
+    kit::observePresents(onPresent);
+    kit::headlessOnWait(onWaitRecording, &context);
+    kit::headlessCapRun(FUZZ_CAP.maxMs, FUZZ_CAP.maxDelays);
+    for (const TypedKey& k : typed) kit::headlessKeyAt(k.atMs, k.code);
+    // Whatever the clock seeds, the replay draws from the recording's seed.
+    std::srand(99);
+    runWhole(state, *run);
+    return run;
+}
+
+std::vector<std::uint8_t> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a replay of game k (from 0) of the run must show: the title, then
+// the original's presents from the one after that game's first (the title
+// or the "Play again?" prompt its "y" answered) through the prompt after
+// its end.
+std::vector<Present> expectedOf(const Played& original, std::size_t k) {
+    const std::size_t from = k == 0 ? 1 : original.presentsAtEnd[k - 1] + 1;
+    const std::size_t to = std::min(original.presentsAtEnd[k] + 1, original.presents.size());
+    std::vector<Present> want = {original.presents[0]};
+    want.insert(want.end(), original.presents.begin() + static_cast<std::ptrdiff_t>(from),
+                original.presents.begin() + static_cast<std::ptrdiff_t>(to));
+    return want;
+}
+
+// The first present where the two differ in picture, or in its time after
+// the first present of the game's own (the start key's screen), the title
+// and the waits before it being the player's; -1 when none does.
+std::ptrdiff_t firstDifference(const std::vector<Present>& got, const std::vector<Present>& want,
+                               bool timesToo = true) {
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
+        if (got[i].hash != want[i].hash) return static_cast<std::ptrdiff_t>(i);
+        if (timesToo && i >= 1 && got[i].us - got[1].us != want[i].us - want[1].us)
+            return static_cast<std::ptrdiff_t>(i);
+    }
+    return got.size() == want.size()
+               ? -1
+               : static_cast<std::ptrdiff_t>(std::min(got.size(), want.size()));
+}
+
+const char* const SCRIPTS[] = {"every_cookie_kind", "crash_and_continue", "several_games",
+                               "long_life",         "trail_wraps",        "fill_spawn_region"};
+
+class ReplayScript : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ReplayScript, EachGameReplaysAsARunsFirstAtEveryPresentAndAtItsPace) {
+    const std::unique_ptr<Played> original = record(readFile(CORPUS / GetParam()));
+    ASSERT_FALSE(original->recordings.empty());
+    for (std::size_t k = 0; k < original->recordings.size(); ++k) {
+        SCOPED_TRACE("game " + std::to_string(k + 1) + " of " +
+                     std::to_string(original->recordings.size()));
+        ASSERT_FALSE(original->recordings[k].empty()) << "not recorded";
+        const std::unique_ptr<Played> watched = replay(original->recordings[k]);
+        EXPECT_TRUE(watched->ended);
+        EXPECT_EQ(watched->status, 0) << watched->line;
+        const std::vector<Present> want = expectedOf(*original, k);
+        const std::ptrdiff_t d = firstDifference(watched->presents, want);
+        EXPECT_EQ(d, -1) << "present " << d << " of " << want.size() << " differs ("
+                         << watched->presents.size() << " made)";
+        // A replay is never recorded.
+        EXPECT_EQ(kit::recorderGamesEnded(), 1);
+        EXPECT_EQ(kit::recorderRecordingsMade(), 0);
+        std::size_t size = 1;
+        kit::recorderLastGame(&size);
+        EXPECT_EQ(size, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ReplayScript, ::testing::ValuesIn(SCRIPTS),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The games of a run, joined into one recording, play one after another:
+// each "Play again?" is answered as it was, and each game draws from where
+// the recording says it started.
+TEST(Replay, TheGamesOfARunReplayOneAfterAnother) {
+    const std::unique_ptr<Played> original = record(readFile(CORPUS / "several_games"));
+    ASSERT_GE(original->recordings.size(), 3u);
+    kit::Recording joined;
+    std::vector<kit::Recording> each(original->recordings.size());
+    for (std::size_t k = 0; k < original->recordings.size(); ++k) {
+        ASSERT_TRUE(kit::readRecording(original->recordings[k].data(),
+                                       original->recordings[k].size(), each[k])
+                        .ok);
+        joined.game[joined.games++] = each[k].game[0];
+        joined.generator = each[k].generator;
+        joined.seed = each[k].seed;
+    }
+    std::vector<std::uint8_t> bytes(kit::RECORDING_MAX_BYTES);
+    bytes.resize(kit::writeRecording(joined, bytes.data(), bytes.size()));
+    ASSERT_FALSE(bytes.empty());
+    const std::unique_ptr<Played> watched = replay(bytes);
+    EXPECT_EQ(watched->status, 0) << watched->line;
+    const std::vector<Present> want(
+        original->presents.begin(),
+        original->presents.begin() + static_cast<std::ptrdiff_t>(original->presentsAtEnd.back()) +
+            1);
+    const std::ptrdiff_t d = firstDifference(watched->presents, want, false);
+    EXPECT_EQ(d, -1) << "present " << d << " of " << want.size() << " differs";
+}
+
+// A game played with another C library's rand, as under Windows or on the
+// page, replays here from the recorded generator.
+TEST(Replay, AGameOfEachGeneratorReplaysFromItsGenerator) {
+    for (kit::RandGenerator g : {kit::RandGenerator::RAND_GLIBC, kit::RandGenerator::RAND_MSVCRT,
+                                 kit::RandGenerator::RAND_EMSCRIPTEN}) {
+        SCOPED_TRACE(static_cast<int>(g));
+        const std::unique_ptr<Played> original = record(readFile(CORPUS / "crash_and_continue"), g);
+        ASSERT_FALSE(original->recordings.empty());
+        kit::Recording r;
+        ASSERT_TRUE(
+            kit::readRecording(original->recordings[0].data(), original->recordings[0].size(), r)
+                .ok);
+        EXPECT_EQ(r.generator, g);
+        const std::unique_ptr<Played> watched = replay(original->recordings[0]);
+        EXPECT_EQ(watched->status, 0) << watched->line;
+        EXPECT_EQ(firstDifference(watched->presents, expectedOf(*original, 0)), -1);
+    }
+}
+
+class Watching : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original = record(readFile(CORPUS / "crash_and_continue"));
+        ASSERT_FALSE(original->recordings.empty());
+        want = expectedOf(*original, 0);
+    }
+    std::unique_ptr<Played> original;
+    std::vector<Present> want;
+};
+
+// Keys typed while watching, the game's own among them (a turn, a quit,
+// the continue prompt's space, "y"), change nothing it shows.
+TEST_F(Watching, ThePlayersKeysDoNotReachTheGame) {
+    std::vector<TypedKey> typed;
+    const char keys[] = "8q 4y6.,n";
+    for (int i = 0; i < 40; ++i) typed.push_back({150 + 437 * i, keys[i % 9]});
+    const std::unique_ptr<Played> watched = replay(original->recordings[0], typed);
+    EXPECT_EQ(watched->status, 0) << watched->line;
+    EXPECT_EQ(firstDifference(watched->presents, want), -1);
+}
+
+TEST_F(Watching, EscEndsTheReplayAtOnce) {
+    const std::int64_t atMs = (want[want.size() / 2].us) / 1000;
+    const std::unique_ptr<Played> watched = replay(original->recordings[0], {{atMs, 27}});
+    EXPECT_TRUE(watched->ended);
+    EXPECT_EQ(watched->status, 0);
+    ASSERT_LT(watched->presents.size(), want.size());
+    // It ended at the first wait after the key came, with what it showed
+    // so far the original's.
+    EXPECT_LE(kit::headlessNowUs(), atMs * 1000 + SLOWEST_DELAY * 1000);
+    const std::vector<Present> shown(
+        want.begin(), want.begin() + static_cast<std::ptrdiff_t>(watched->presents.size()));
+    EXPECT_EQ(firstDifference(watched->presents, shown), -1);
+}
+
+// F doubles the pace, a second F doubles it again, a third goes back: the
+// same pictures, each gap between two presents a half, a quarter, whole.
+TEST_F(Watching, FasterPlaysTheSamePicturesAtTwiceAndFourTimesThePace) {
+    const std::int64_t endUs = want.back().us;
+    const std::int64_t at[3] = {endUs / 5 / 1000, endUs / 2 / 1000, endUs * 3 / 4 / 1000};
+    const std::unique_ptr<Played> watched =
+        replay(original->recordings[0], {{at[0], 'f'}, {at[1], 'F'}, {at[2], 'f'}});
+    EXPECT_EQ(watched->status, 0) << watched->line;
+    ASSERT_EQ(watched->presents.size(), want.size());
+    EXPECT_EQ(firstDifference(watched->presents, want, false), -1);
+    int counted[3] = {0, 0, 0};
+    for (std::size_t i = 2; i < want.size(); ++i) {
+        const std::int64_t t = watched->presents[i - 1].us;
+        const std::int64_t gap = watched->presents[i].us - t;
+        const std::int64_t wantGap = want[i].us - want[i - 1].us;
+        // Gaps wholly within one pace.
+        const int pace = t > at[2] * 1000 ? 1 : t > at[1] * 1000 ? 4 : t > at[0] * 1000 ? 2 : 1;
+        if (t <= at[0] * 1000 + 200000 && t > at[0] * 1000 - 200000) continue;
+        if (t <= at[1] * 1000 + 200000 && t > at[1] * 1000 - 200000) continue;
+        if (t <= at[2] * 1000 + 200000 && t > at[2] * 1000 - 200000) continue;
+        if (t <= at[0] * 1000 || t > at[2] * 1000) continue;
+        EXPECT_NEAR(static_cast<double>(gap), static_cast<double>(wantGap) / pace, 1.0)
+            << "present " << i << " at pace " << pace;
+        ++counted[pace == 2 ? 0 : 1];
+    }
+    EXPECT_GT(counted[0], 20);
+    EXPECT_GT(counted[1], 20);
+}
+
+// A recording that plays otherwise than its game stops with one line.
+TEST_F(Watching, ARecordingThatDoesNotFitItsGameStopsWithOneLine) {
+    // A game with kbhits after its last entry: each game's key drain ends
+    // on one answering 0.
+    std::size_t lost = original->recordings.size();
+    std::vector<kit::Recording> games(original->recordings.size());
+    for (std::size_t k = 0; k < games.size(); ++k) {
+        const std::vector<std::uint8_t>& bytes = original->recordings[k];
+        ASSERT_TRUE(kit::readRecording(bytes.data(), bytes.size(), games[k]).ok);
+        if (games[k].game[0].trailing > 0) lost = k;
+    }
+    ASSERT_LT(lost, games.size());
+    struct Case {
+        const char* what;
+        void (*change)(kit::RecordedGame& g);
+        const char* line;
+    } cases[] = {
+        {"another score", [](kit::RecordedGame& g) { g.score += 10; }, "score differs"},
+        {"a game drawn from further on", [](kit::RecordedGame& g) { g.drawsBefore += 1; }, ""},
+        {"its end a call later", [](kit::RecordedGame& g) { g.endedAfter += 1; },
+         "ended before its recorded end"},
+        {"its end a call sooner", [](kit::RecordedGame& g) { g.endedAfter -= 1; },
+         "went on past its recorded end"},
+        {"a kbhit fewer in the key drain", [](kit::RecordedGame& g) { g.trailing -= 1; },
+         "a kbhit after the recorded key drain"},
+        {"more kbhits in the key drain", [](kit::RecordedGame& g) { g.trailing += 3; },
+         "a getch where kbhit was recorded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::Recording changed = games[lost];
+        c.change(changed.game[0]);
+        std::vector<std::uint8_t> bytes(kit::RECORDING_MAX_BYTES);
+        bytes.resize(kit::writeRecording(changed, bytes.data(), bytes.size()));
+        const std::unique_ptr<Played> watched = replay(bytes);
+        EXPECT_TRUE(watched->ended);
+        EXPECT_EQ(watched->status, 1);
+        EXPECT_NE(watched->line.find("went astray"), std::string::npos) << watched->line;
+        EXPECT_NE(watched->line.find(c.line), std::string::npos) << watched->line;
+        EXPECT_EQ(watched->line.find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
