@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the whole program, the typed-text decoder and the player's data
-# readers: installs clang and libFuzzer when missing, builds the targets in
-# build-fuzz/ and runs the program's for SECONDS (default 60) on a copy of
-# the seed corpus with every core but one, then the decoder's and the
-# readers' for a tenth of that each (at least 10 s).
+# Fuzzes the whole program, the recording reader with its replay, the
+# typed-text decoder and the player's data readers: installs clang and
+# libFuzzer when missing, builds the targets in build-fuzz/ and runs the
+# program's for SECONDS (default 60) on a copy of the seed corpus with every
+# core but one, then the recording reader's (on the real recordings of
+# tests/replay/recordings), the decoder's and the data readers' for a tenth
+# of that each (at least 10 s).
 # Prints the executions, the coverage and where any crashing input was
 # saved; exits 1 when a fuzzer found a crash. QUORVEL_FUZZ_WORKERS sets the
 # number of workers.
@@ -56,6 +58,7 @@ fuzz() {
 
 fuzz program_fuzz "$seconds" tests/fuzz/corpus -dict=tests/fuzz/keys.dict -max_len=8192
 tenth=$(( seconds / 10 > 10 ? seconds / 10 : 10 ))
+fuzz recording_fuzz "$tenth" tests/replay/recordings -max_len=8192
 fuzz typed_text_fuzz "$tenth" tests/fuzz/typed_text_corpus -max_len=256
 # Past the largest file a reader takes (16 kB), so that the bounds are tried.
 fuzz data_fuzz "$tenth" tests/fuzz/data_corpus -max_len=20000
