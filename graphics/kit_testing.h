@@ -19,5 +19,7 @@
 #include "graphics/player_data.h"        // the player's data kept by the kit
 #include "graphics/present_observer.h"   // a look at every present
 #include "graphics/random.h"             // the game's rand and srand, wrapped
+#include "graphics/recording.h"          // a recording's bytes and its reader
+#include "graphics/replay.h"             // the recorder and the replay
 #include "graphics/storage.h"            // where it is kept
 #include "graphics/typed_text.h"         // typed UTF-8 text to Latin-1 keys

@@ -39,6 +39,8 @@ struct Recorder {
 };
 Recorder recorder;
 
+RecordingObserver recordingObserver = nullptr;
+
 void noteDraws() {
     if (!recorder.inGame && recorder.startSeen && randDraws() != recorder.drawsBefore)
         recorder.inGame = true;
@@ -141,6 +143,7 @@ void recorderBeforeGetch(bool waits) {
         g.endedAfter = recorder.endedAfter;
         g.score = recorder.score;
         recorder.lastSize = writeRecording(r, recorder.last, sizeof recorder.last);
+        if (recordingObserver) recordingObserver(recorder.last, recorder.lastSize);
     }
     recorder.inGame = false;
     recorder.startSeen = false;
@@ -181,6 +184,8 @@ bool recorderTooLong() { return recorder.tooLong; }
 long recorderGamesEnded() { return recorder.gamesEnded; }
 
 long recorderRecordingsMade() { return recorder.made; }
+
+void observeRecordings(RecordingObserver observer) { recordingObserver = observer; }
 
 void recorderReset() {
     recorder.inGame = false;

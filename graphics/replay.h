@@ -48,6 +48,11 @@ long recorderRecordingsMade();
 // For the tests: forgets every game and starts recording afresh.
 void recorderReset();
 
+// A test, or a test-only build of a program, may see each recording as it
+// is made; the shipped programs set none.
+using RecordingObserver = void (*)(const std::uint8_t* bytes, std::size_t size);
+void observeRecordings(RecordingObserver observer);
+
 // How long the last picture stays once a replay's games are over.
 constexpr int REPLAY_END_MS = 3000;
 // The keys the replay takes from the player.

@@ -27,6 +27,8 @@ int presents = 0;
 DirtyRegion lastPresent;
 HeadlessWaitHook waitHook = nullptr;
 void* waitContext = nullptr;
+HeadlessEndHook endHook = nullptr;
+void* endContext = nullptr;
 std::int64_t capUs = INT64_MAX;
 std::int64_t capDelays = INT64_MAX;
 std::int64_t delays = 0;
@@ -88,7 +90,10 @@ void platformWaitForKey() {
     throw KeyScriptEmpty("headless kit: getch() would wait forever: the key script is empty");
 }
 
-void platformEnd(int status, const char* line) { throw ProgramEnded(status, line); }
+void platformEnd(int status, const char* line) {
+    if (endHook) endHook(status, line, endContext);
+    throw ProgramEnded(status, line);
+}
 
 std::int64_t platformNowUs() { return nowUs; }
 
@@ -105,6 +110,8 @@ void headlessReset() {
     waitHook = nullptr;
     waitContext = nullptr;
     observePresents(nullptr);
+    endHook = nullptr;
+    endContext = nullptr;
     capUs = INT64_MAX;
     capDelays = INT64_MAX;
     delays = 0;
@@ -135,6 +142,11 @@ const DirtyRegion& headlessLastPresent() { return lastPresent; }
 void headlessOnWait(HeadlessWaitHook hook, void* context) {
     waitHook = hook;
     waitContext = context;
+}
+
+void headlessOnEnd(HeadlessEndHook hook, void* context) {
+    endHook = hook;
+    endContext = context;
 }
 
 void headlessCapRun(std::int64_t maxMs, std::int64_t maxDelays) {

@@ -27,6 +27,12 @@ struct ProgramEnded : std::runtime_error {
     int status;
 };
 
+// Calls hook as platformEnd starts, before it throws; a hook that ends the
+// process itself (a reference run built without exceptions) keeps it from
+// throwing. nullptr for none; headlessReset removes it.
+using HeadlessEndHook = void (*)(int status, const char* line, void* context);
+void headlessOnEnd(HeadlessEndHook hook, void* context);
+
 // Forgets everything: canvas as before initgraph, keys, script, clock,
 // counts, hooks, the present observer, the recorder's games and any replay.
 void headlessReset();

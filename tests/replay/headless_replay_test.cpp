@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -228,5 +229,46 @@ TEST_F(Watching, ARecordingThatDoesNotFitItsGameStopsWithOneLine) {
         EXPECT_EQ(watched->line.find('\n'), std::string::npos);
     }
 }
+
+std::vector<std::string> tableNames() {
+    std::ifstream in(fs::path(QUORVEL_REPLAY_DIR) / "table.txt");
+    std::vector<std::string> names;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line);
+    return names;
+}
+
+// Every recording of the table (made in the headless kit, the window, under
+// Wine and in the browsers) replays here present for present as it showed
+// where it was recorded: presents/ keeps each one's presents as the
+// recording's own platform showed them and its tests checked, which the
+// references of the Windows and browser builds are held to as well.
+class ReplayTable : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ReplayTable, ShowsWhatItsPlatformShowed) {
+    const fs::path dir = QUORVEL_REPLAY_DIR;
+    const std::unique_ptr<Played> watched = replay(readFile(dir / "recordings" / GetParam()));
+    EXPECT_EQ(watched->refused, "");
+    EXPECT_EQ(watched->status, 0) << watched->line;
+    std::ifstream in(dir / "presents" / (fs::path(GetParam()).stem().string() + ".txt"));
+    std::vector<std::uint32_t> want;
+    for (std::string line; std::getline(in, line);)
+        want.push_back(static_cast<std::uint32_t>(std::stoul(line, nullptr, 16)));
+    ASSERT_FALSE(want.empty());
+    std::vector<std::uint32_t> got;
+    for (const Present& p : watched->presents) got.push_back(p.hash);
+    std::size_t i = 0;
+    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_EQ(i, want.size()) << "present " << i << " differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayTable, ::testing::ValuesIn(tableNames()),
+                         [](const auto& info) {
+                             std::string name = info.param.substr(0, info.param.find('.'));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 }  // namespace

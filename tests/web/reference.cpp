@@ -3,6 +3,7 @@
 // rand lays the levels of that library, not the host's. Run by Node.js:
 //
 //   node quorvel_reference.js TIME KEYS OUT [PRESENT]
+//   node quorvel_reference.js --replay RECORDING OUT
 //
 // The game is seeded as at TIME seconds since the epoch; each waiting getch
 // takes the next character of KEYS. The run stops when the game ends or a
@@ -18,6 +19,10 @@
 //   present-PRESENT.raw  with PRESENT given, the colour numbers of that
 //                 present, counted from 0 (for a test that names the first
 //                 present a backend made otherwise).
+// With --replay it replays the recording (a file, or a link) as the game's
+// --replay does, and writes presents.txt, end.raw and in end.txt "replayed
+// STATUS" and the line the replay ended with, if any: what a replay of
+// that recording must show on every platform.
 #include "game/game_state.h"
 #include "graphics/kit_testing.h"
 
@@ -81,11 +86,38 @@ void onWait(kit::HeadlessWait wait, void*) {
     presentedSinceWait = false;
 }
 
+void replayEnded(int status, const char* line, void*) {
+    std::string how = "replayed " + std::to_string(status);
+    if (line) how += std::string(" ") + line;
+    finish(how.c_str());
+}
+
+int replay(const char* recording) {
+    presents = std::fopen((out + "/presents.txt").c_str(), "w");
+    waits = std::fopen((out + "/waits.txt").c_str(), "w");
+    if (!presents || !waits) {
+        std::fprintf(stderr, "quorvel_reference: cannot write into %s\n", out.c_str());
+        return 1;
+    }
+    kit::observePresents(onPresent);
+    kit::headlessOnEnd(replayEnded, nullptr);
+    kit::startOptions.replay = recording;
+    static GameState state;
+    runProgram(state);
+    finish("ended");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--replay") {
+        out = argv[3];
+        return replay(argv[2]);
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: quorvel_reference TIME KEYS OUT [PRESENT]\n");
+        std::fprintf(stderr,
+                     "usage: quorvel_reference TIME KEYS OUT [PRESENT]\n"
+                     "       quorvel_reference --replay RECORDING OUT\n");
         return 2;
     }
     if (argc == 5) pictureAt = std::atoi(argv[4]);
