@@ -3,8 +3,9 @@
 // QUORVEL_PRESENT_LOG=FOLDER each present adds a line to
 // FOLDER/presents.txt, the canvas's hash (canvasHash) and the time on the
 // backend's clock in microseconds, for the replay tests to compare with the
-// headless reference's. It sets the kit's present observer at start-up,
-// before main; unset, it records nothing.
+// headless reference's and the replay's pace benchmark to time. It sets the
+// kit's present observer at start-up, before main; unset, it records
+// nothing.
 #include "graphics/kit_testing.h"
 
 #include <cstdio>
