@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -49,9 +50,15 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     if (kit::startOptions.replay) {
         const kit::RecordingCheck check = kit::replayLoadFrom(kit::startOptions.replay);
         if (!check.ok) {
+            // A link is not quoted: it is mostly the recording's text.
             char line[kit::FAULT_ARGUMENT + 200] = "";
-            kit::appendText(line, sizeof line, "cannot replay '%.*s': %s", kit::FAULT_ARGUMENT,
-                            kit::startOptions.replay, check.why);
+            if (std::strstr(kit::startOptions.replay, kit::RECORDING_LINK_MARK)) {
+                kit::appendText(line, sizeof line, "cannot replay the link's recording: %s",
+                                check.why);
+            } else {
+                kit::appendText(line, sizeof line, "cannot replay '%.*s': %s", kit::FAULT_ARGUMENT,
+                                kit::startOptions.replay, check.why);
+            }
             kit::platformEnd(1, line);
         }
     }

@@ -48,8 +48,9 @@ long recorderRecordingsMade();
 // For the tests: forgets every game and starts recording afresh.
 void recorderReset();
 
-// A test, or a test-only build of a program, may see each recording as it
-// is made; the shipped programs set none.
+// Sees each recording as it is made: a test, a test-only build of a
+// program, or a backend that hands the recordings on (the page's, for its
+// Share and Download).
 using RecordingObserver = void (*)(const std::uint8_t* bytes, std::size_t size);
 void observeRecordings(RecordingObserver observer);
 

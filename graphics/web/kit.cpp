@@ -12,7 +12,10 @@
 #include "graphics/key_codes.h"
 #include "graphics/keyqueue.h"
 #include "graphics/keystroke.h"
+#include "graphics/options.h"
 #include "graphics/platform.h"
+#include "graphics/recording.h"
+#include "graphics/replay.h"
 #include "graphics/scale.h"
 
 #include <emscripten.h>
@@ -74,6 +77,12 @@ void kitWebQueued(int code);
 // Tells the page the program has ended with status, and the line to show
 // (nullptr for none).
 void kitWebEnd(int status, const char* line);
+// Copies the recording the page was opened to watch (Module.replay, the
+// fragment of its address) into out, at most size - 1 bytes and a
+// terminator; returns 0 when there is none.
+int kitWebReplay(char* out, int size);
+// Hands the page the recording of a game just ended, as a link's text.
+void kitWebRecorded(const char* text);
 }
 
 namespace {
@@ -179,6 +188,31 @@ EMSCRIPTEN_KEEPALIVE void kitWebResize(int width, int height, int wholeOnly) {
                  placement.top, placement.width, placement.height);
     if (!drawn.empty()) showScaled(drawn);
 }
+
+namespace {
+
+// The recording the page was opened to watch, taken before main as the
+// window programs take their command line: initgraph checks it and replays
+// it (replay.h). A longer text than a link can carry fills the buffer and
+// is refused as too large.
+char replayText[kit::RECORDING_TEXT_MAX + 1024];
+
+// Each game's recording goes to the page as it is made (at the "Play
+// again?" prompt), for its Share and Download.
+char recordedText[kit::RECORDING_TEXT_MAX + 1];
+
+void recorded(const std::uint8_t* bytes, std::size_t size) {
+    if (kit::recordingText(bytes, size, recordedText, sizeof recordedText))
+        kitWebRecorded(recordedText);
+}
+
+[[maybe_unused]] const bool replayTaken = [] {
+    if (kitWebReplay(replayText, sizeof replayText)) kit::startOptions.replay = replayText;
+    kit::observeRecordings(recorded);
+    return true;
+}();
+
+}  // namespace
 
 namespace kit {
 

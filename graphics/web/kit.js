@@ -437,6 +437,19 @@ mergeInto(LibraryManager.library, {
     if (Module['say']) Module['say'](UTF8ToString(line), !!fault);
   },
 
+  kitWebReplay: function (out, size) {
+    var text = Module['replay'];
+    if (typeof text !== 'string' || !text) return 0;
+    stringToUTF8(text.slice(0, size - 1), out, size);
+    return 1;
+  },
+
+  // The page's Module.recorded(text) keeps a game's recording for its
+  // Share and Download.
+  kitWebRecorded: function (text) {
+    if (Module['recorded']) Module['recorded'](UTF8ToString(text));
+  },
+
   // The page's Module.ended(status, line) shows how the program ended.
   kitWebEnd__deps: ['$kitWeb'],
   kitWebEnd: function (status, line) {

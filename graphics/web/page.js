@@ -471,17 +471,141 @@
     if (window.quorvelTouch) quorvelTouch.stop();
     document.body.classList.add('ended');
     canvas.removeAttribute('tabindex');
-    line.textContent = 'The game has ended. ';
-    var again = document.createElement('a');
-    again.href = '';
-    again.textContent = 'Play again';
-    again.addEventListener('click', function (e) {
-      e.preventDefault();
-      location.reload();
-    });
+    var plain = location.href.split('#')[0];
+    line.textContent = watching ? 'The replay has ended. ' : 'The game has ended. ';
+    var again = endLink(watching ? 'Play' : 'Play again', plain);
     line.appendChild(again);
+    if (watching) {
+      line.appendChild(document.createTextNode(' '));
+      line.appendChild(endLink('Watch again', location.href));
+    }
     again.focus();
   }
+
+  // A link in the end line that loads the page at `address`.
+  function endLink(text, address) {
+    var a = document.createElement('a');
+    a.href = address;
+    a.textContent = text;
+    a.addEventListener('click', function (e) {
+      e.preventDefault();
+      load(address);
+    });
+    return a;
+  }
+
+  // Loads the page at `address` anew: the program runs once a page.
+  // Another fragment alone is no navigation; its hashchange reloads.
+  function load(address) {
+    if (address === location.href) {
+      location.reload();
+    } else {
+      location.replace(address);
+    }
+  }
+
+  // Replays (docs/web.md). The page watches the recording its address
+  // carries after #replay=: the kit reads it before the game starts
+  // (Module.replay). The program runs once a page, so another recording in
+  // the address loads the page anew.
+  var watching = location.hash.indexOf('#replay=') === 0;
+  window.addEventListener('hashchange', function () { location.reload(); });
+
+  // How the program ended where it never returns (a replay's end, or a
+  // recording that cannot be replayed): a line is a fault, shown in the
+  // bar alone, and nothing else runs.
+  function programEnded(status, text) {
+    if (!text) {
+      gameEnded();
+      return;
+    }
+    whenRead(function () {
+      ended = true;
+      if (window.quorvelTouch) quorvelTouch.stop();
+      document.body.classList.add('ended');
+      canvas.hidden = true;
+      bar.hidden = false;
+      line.textContent = text;
+    });
+  }
+
+  // A recording's link: this page's address with the recording in its
+  // fragment, which no server is sent.
+  function replayLink(text) {
+    return location.href.split('#')[0] + '#replay=' + text;
+  }
+
+  // Its bytes, from its text (base64url), for a file.
+  function recordingBytes(text) {
+    var b64 = text.replace(/-/g, '+').replace(/_/g, '/');
+    var raw = atob(b64 + '==='.slice((b64.length + 3) % 4));
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+
+  // The line's Share and Download of a game's recording: Share copies its
+  // link (and is that link), Download saves it as a file.
+  function offerRecording(text, what) {
+    var share = document.createElement('a');
+    share.href = replayLink(text);
+    share.className = 'share';
+    share.textContent = 'Share';
+    share.addEventListener('click', function (e) {
+      e.preventDefault();
+      if (!navigator.clipboard || !navigator.clipboard.writeText) return;
+      navigator.clipboard.writeText(share.href).then(function () {
+        share.textContent = 'Link copied';
+      }, function () {});
+    });
+    var save = document.createElement('a');
+    save.href = URL.createObjectURL(new Blob([recordingBytes(text)],
+                                             {type: 'application/octet-stream'}));
+    save.download = 'quorvel-game.qrec';
+    save.className = 'download';
+    save.textContent = 'Download';
+    var offer = document.createElement('span');
+    offer.appendChild(document.createTextNode(what + ': '));
+    offer.appendChild(share);
+    offer.appendChild(document.createTextNode(' '));
+    offer.appendChild(save);
+    return offer;
+  }
+
+  // Each game's recording comes as its "Play again?" prompt opens.
+  function recorded(text) {
+    line.textContent = '';
+    line.appendChild(offerRecording(text, 'This game'));
+  }
+
+  // A recording's file dropped on the page loads the page to watch it: its
+  // bytes, or a link or text saved in it. One larger than any recording is
+  // one line, and nothing is loaded.
+  var RECORDING_FILE_MAX = 32768;
+  document.addEventListener('dragover', function (e) { e.preventDefault(); });
+  document.addEventListener('drop', function (e) {
+    e.preventDefault();
+    var file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    if (file.size > RECORDING_FILE_MAX) {
+      line.textContent = 'cannot replay ' + file.name + ': it is larger than any recording';
+      return;
+    }
+    file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var text;
+      if (bytes[0] === 0x51 && bytes[1] === 0x52) {
+        var raw = '';
+        for (var i = 0; i < bytes.length; ++i) raw += String.fromCharCode(bytes[i]);
+        text = btoa(raw).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+      } else {
+        text = new TextDecoder().decode(bytes).trim();
+        var mark = text.indexOf('#replay=');
+        if (mark >= 0) text = text.slice(mark + 8);
+      }
+      load(replayLink(text));
+    });
+  });
 
   if (!compiled) {
     fail('QUORVEL cannot run here: this browser has no WebAssembly.');
@@ -507,6 +631,9 @@
     say: say,
     gamesKept: function (text) { showGames(text, false); },
     noInitialRun: true,
+    replay: watching ? location.hash : '',
+    ended: programEnded,
+    recorded: recorded,
     onRuntimeInitialized: function () {
       runtimeReady = true;
       begin();

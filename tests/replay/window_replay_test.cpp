@@ -290,7 +290,9 @@ TEST(BadRecording, IsOneLineAndStatusOneWithNothingElse) {
         EXPECT_TRUE(run.status.exited);
         EXPECT_EQ(run.status.code, 1);
         EXPECT_EQ(run.out, "");
-        const std::string start = "quorvel: cannot replay '" + c.value.substr(0, 1024) + "': ";
+        const bool link = c.value.find(kit::RECORDING_LINK_MARK) != std::string::npos;
+        const std::string start = link ? "quorvel: cannot replay the link's recording: "
+                                       : "quorvel: cannot replay '" + c.value + "': ";
         EXPECT_EQ(run.err.substr(0, start.size()), start);
         EXPECT_NE(run.err.find(c.why, start.size()), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;

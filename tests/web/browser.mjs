@@ -185,6 +185,66 @@ export async function launch(engine = 'chromium') {
   return {browser, close};
 }
 
+// What openPage runs in a page before the page's own scripts: Date.now
+// pinned to timeMs (null: not), what the policy refuses told as an error,
+// and the record of every present in window.quorvelPresents and the rest,
+// as openPage says. A driver that cannot run a script first serves it as a
+// file the page loads first (presentHookScript).
+export function presentHook(timeMs, colours, hashes) {
+  if (timeMs !== null) Date.now = () => timeMs;
+  // What the host's policy refuses is an error of the page's.
+  document.addEventListener('securitypolicyviolation', (e) => {
+    console.error(`refused by the policy: ${e.effectiveDirective} ${e.blockedURI}`);
+  });
+  const number = new Uint8Array(hashes ? 1 << 24 : 0).fill(255);
+  colours.forEach(([r, g, b], i) => { number[(r << 16) | (g << 8) | b] = i; });
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  window.quorvelPresents = [];
+  window.quorvelPresentTimes = [];
+  // When the animation frame after the first present runs.
+  window.quorvelFirstFrame = null;
+  window.quorvelHeads = [];
+  const serpent = new Uint8Array(36 * 61);
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    if (this.canvas.id !== 'picture') return;
+    window.quorvelPresentTimes.push(performance.now());
+    if (window.quorvelPresentTimes.length === 1) {
+      requestAnimationFrame(() => { window.quorvelFirstFrame = performance.now(); });
+    }
+    if (!hashes) {
+      window.quorvelPresents.push('');
+      return;
+    }
+    const d = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
+    let h = 2166136261;
+    for (let i = 0; i < d.length; i += 4) {
+      const n = d[i + 3] === 255 ? number[(d[i] << 16) | (d[i + 1] << 8) | d[i + 2]] : 255;
+      h = Math.imul(h ^ n, 16777619) >>> 0;
+    }
+    let grown = null;
+    let count = 0;
+    for (let row = 0; row < 36; ++row) {
+      for (let col = 0; col < 61; ++col) {
+        const i = ((105 + 10 * row) * this.canvas.width + 25 + 10 * col) * 4;
+        const now = d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255 ||
+                    d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 0;
+        if (now && !serpent[row * 61 + col]) {
+          grown = [row, col];
+          ++count;
+        }
+        serpent[row * 61 + col] = now ? 1 : 0;
+      }
+    }
+    if (count === 1) window.quorvelHeads.push(grown);
+    window.quorvelPresents.push(h.toString(16).padStart(8, '0'));
+  };
+}
+
+// presentHook as the text of a script file, for a page that loads it first.
+export const presentHookScript = (timeMs = null, hashes = true) =>
+  `(${presentHook.toString()})(${JSON.stringify(timeMs)}, ${JSON.stringify(COLOURS)}, ${hashes});\n`;
+
 // A new tab on the page. Before the page's own scripts run, Date.now is
 // pinned to `time` seconds when given (the game seeds rand from it), and
 // every present (every putImageData on the game's 640 x 480 picture, the
@@ -215,56 +275,8 @@ export async function openPage(browser, url, {time, width = 800, height = 600, h
     if (m.type() === 'error') errors.push(`console: ${m.text()}`);
   });
   page.on('pageerror', (e) => errors.push(`uncaught: ${e.message ?? e}`));
-  await page.evaluateOnNewDocument((timeMs, colours, hashes) => {
-    if (timeMs !== null) Date.now = () => timeMs;
-    // What the host's policy refuses is an error of the page's.
-    document.addEventListener('securitypolicyviolation', (e) => {
-      console.error(`refused by the policy: ${e.effectiveDirective} ${e.blockedURI}`);
-    });
-    const number = new Uint8Array(hashes ? 1 << 24 : 0).fill(255);
-    colours.forEach(([r, g, b], i) => { number[(r << 16) | (g << 8) | b] = i; });
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    window.quorvelPresents = [];
-    window.quorvelPresentTimes = [];
-    // When the animation frame after the first present runs.
-    window.quorvelFirstFrame = null;
-    window.quorvelHeads = [];
-    const serpent = new Uint8Array(36 * 61);
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      put.apply(this, args);
-      if (this.canvas.id !== 'picture') return;
-      window.quorvelPresentTimes.push(performance.now());
-      if (window.quorvelPresentTimes.length === 1) {
-        requestAnimationFrame(() => { window.quorvelFirstFrame = performance.now(); });
-      }
-      if (!hashes) {
-        window.quorvelPresents.push('');
-        return;
-      }
-      const d = this.getImageData(0, 0, this.canvas.width, this.canvas.height).data;
-      let h = 2166136261;
-      for (let i = 0; i < d.length; i += 4) {
-        const n = d[i + 3] === 255 ? number[(d[i] << 16) | (d[i + 1] << 8) | d[i + 2]] : 255;
-        h = Math.imul(h ^ n, 16777619) >>> 0;
-      }
-      let grown = null;
-      let count = 0;
-      for (let row = 0; row < 36; ++row) {
-        for (let col = 0; col < 61; ++col) {
-          const i = ((105 + 10 * row) * this.canvas.width + 25 + 10 * col) * 4;
-          const now = d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 255 ||
-                      d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 0;
-          if (now && !serpent[row * 61 + col]) {
-            grown = [row, col];
-            ++count;
-          }
-          serpent[row * 61 + col] = now ? 1 : 0;
-        }
-      }
-      if (count === 1) window.quorvelHeads.push(grown);
-      window.quorvelPresents.push(h.toString(16).padStart(8, '0'));
-    };
-  }, time === undefined ? null : time * 1000, COLOURS, hashes);
+  await page.evaluateOnNewDocument(presentHook, time === undefined ? null : time * 1000, COLOURS,
+                                   hashes);
   if (prepare) await prepare(page);
   await page.goto(url);
   return {page, errors};

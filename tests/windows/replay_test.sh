@@ -163,7 +163,7 @@ case $case_name in
       [[ ! -s out.txt ]] || fail "$value: wrote on stdout: $(cat out.txt)"
       tr -d '\r' <err.txt >line.txt
       (($(wc -l <line.txt) == 1)) || fail "$value: not one line: $(cat line.txt)"
-      grep -qF "quorvel: cannot replay '" line.txt && grep -qF "$why" line.txt ||
+      grep -qF "quorvel: cannot replay " line.txt && grep -qF "$why" line.txt ||
         fail "$value: the line is '$(cat line.txt)', not one saying '$why'"
     done
     ;;
