@@ -52,7 +52,7 @@ for ((round = 1; round <= rounds; round++)); do
   sleep 0.3
   xdotool key --window "$w" n
   sleep 0.3
-  xdotool key --window "$w" space || true
+  xdotool key --window "$w" space 2>/dev/null || true
   wait "$pid"
   QUORVEL_PRESENT_LOG=$replayed with_script "$game" --replay "$played/game-1.qrec"
   # The replay shows the original's presents through the prompt; both are
