@@ -46,24 +46,29 @@ void initgraph(int* graphdriver, int* graphmode, const char* /*pathtodriver*/) {
     // the program draws.
     kit::canvasInit();
     kit::keysClear();
+    // The settings the window opens with are read first, and the kept games
+    // a replay may name.
+    kit::dataOpen(kit::platformStorage());
     // A recording that cannot be replayed is one line, and no window.
-    if (kit::startOptions.replay) {
-        const kit::RecordingCheck check = kit::replayLoadFrom(kit::startOptions.replay);
+    if (const char* which = kit::startOptions.replay) {
+        const bool kept = kit::namesKeptGame(which);
+        const kit::RecordingCheck check =
+            kept ? kit::dataLoadKeptRecording(which) : kit::replayLoadFrom(which);
         if (!check.ok) {
             // A link is not quoted: it is mostly the recording's text.
             char line[kit::FAULT_ARGUMENT + 200] = "";
-            if (std::strstr(kit::startOptions.replay, kit::RECORDING_LINK_MARK)) {
+            if (kept) {
+                kit::appendText(line, sizeof line, "cannot replay %s", check.why);
+            } else if (std::strstr(which, kit::RECORDING_LINK_MARK)) {
                 kit::appendText(line, sizeof line, "cannot replay the link's recording: %s",
                                 check.why);
             } else {
                 kit::appendText(line, sizeof line, "cannot replay '%.*s': %s", kit::FAULT_ARGUMENT,
-                                kit::startOptions.replay, check.why);
+                                which, check.why);
             }
             kit::platformEnd(1, line);
         }
     }
-    // The settings the window opens with are read first.
-    kit::dataOpen(kit::platformStorage());
     kit::platformOpen();
     kit::replayBegin();
     if (graphdriver) *graphdriver = 9;  // VGA
@@ -96,7 +101,12 @@ void cleardevice() { kit::canvasClear(); }
 int getch() {
     presentIfChanged();
     if (kit::replaying()) return kit::replayGetch();
-    kit::recorderBeforeGetch(kit::keysEmpty());
+    // A game's recording, made as its prompt opens, is kept with it.
+    if (kit::recorderBeforeGetch(kit::keysEmpty())) {
+        std::size_t size = 0;
+        const std::uint8_t* bytes = kit::recorderLastGame(&size);
+        kit::dataGameRecorded(bytes, size);
+    }
     int waitedMs = -1;
     if (kit::keysEmpty()) {
         kit::dataWriteDue();

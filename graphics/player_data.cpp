@@ -7,8 +7,10 @@
 #include "graphics/fixed_text.h"
 #include "graphics/graphics.h"
 #include "graphics/options.h"
+#include "graphics/replay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -17,10 +19,32 @@ namespace kit {
 char storageFault[FAULT_TEXT] = "";
 
 std::size_t pieceCapacity(Piece piece) {
-    return piece == Piece::SETTINGS ? SETTINGS_MAX_BYTES : GAMES_MAX_BYTES;
+    switch (piece) {
+    case Piece::SETTINGS: return SETTINGS_MAX_BYTES;
+    case Piece::GAMES: return GAMES_MAX_BYTES;
+    case Piece::RECORDING: return RECORDING_TEXT_MAX;
+    }
+    return 0;
 }
 
-const char* pieceName(Piece piece) { return piece == Piece::SETTINGS ? "settings" : "games"; }
+const char* pieceName(Piece piece) {
+    switch (piece) {
+    case Piece::SETTINGS: return "settings";
+    case Piece::GAMES: return "games";
+    case Piece::RECORDING: return "recording";
+    }
+    return "";
+}
+
+namespace {
+char namedRecording[RECORDING_NAME] = "";
+}  // namespace
+
+void nameRecording(const char* name) {
+    std::snprintf(namedRecording, sizeof namedRecording, "%s", name);
+}
+
+const char* recordingName() { return namedRecording; }
 
 bool updateUnderLock(const Storage& storage, Piece piece, Change change, void* context,
                      bool (*lock)(Piece), void (*unlock)(Piece)) {
@@ -71,6 +95,21 @@ struct Batch {
 };
 Batch batch;
 bool batchOut = false;
+
+// A replay only reads: nothing is written, kept aside or removed.
+bool readOnly = false;
+// Told once a run: a game too long to record.
+bool saidTooLong = false;
+
+// The recordings the last table written no longer names, to be removed
+// once it is written.
+constexpr int STALE = BEST_GAMES + 1 + PENDING;
+char stale[STALE][RECORDING_NAME];
+int staleCount = 0;
+
+// Buffers for a recording's text and bytes.
+char recordingTextBuffer[RECORDING_TEXT_MAX + 1];
+std::uint8_t recordingBytes[RECORDING_MAX_BYTES];
 
 // This run's games that entered the table, and the best of them.
 int entered = 0;
@@ -124,6 +163,7 @@ ReadReport foundReport(Found found) {
 // Keeps a piece that is not what the game wrote aside, and says so; false
 // when it could not be moved, so that it must not be written over.
 bool keepAside(Piece piece, const ReadReport& report, bool anythingRead) {
+    if (readOnly) return false;
     char what[500];
     describe(piece, report, what, sizeof what);
     char aside[300] = "";
@@ -172,7 +212,7 @@ std::size_t newSettingsText(Found, const char*, std::size_t, char* out, std::siz
 }
 
 void writeSettingsNow() {
-    if (!usable || !keepSettings) return;
+    if (!usable || !keepSettings || readOnly) return;
     if (windowNow) {
         windowNow(current);
         current.integerScale = kept.integerScale;
@@ -235,7 +275,7 @@ void settleBatch() {
 
 void writeGamesNow() {
     settleBatch();
-    if (!usable || batchOut || pendingCount == 0) return;
+    if (!usable || readOnly || batchOut || pendingCount == 0) return;
     batch = Batch{};
     for (int i = 0; i < pendingCount; ++i) batch.games[i] = pending[i];
     batch.count = pendingCount;
@@ -251,7 +291,22 @@ void writeGamesNow() {
     if (batch.ran) {
         if (!storage->newsAtOnce) noteEntered(batch);
         batchOut = false;
+        dataGamesWritten();
     }
+}
+
+bool named(const GamesTable& table, const char* name) {
+    if (table.hasLast && std::strcmp(table.last.recording, name) == 0) return true;
+    for (int i = 0; i < table.count; ++i)
+        if (std::strcmp(table.best[i].recording, name) == 0) return true;
+    return false;
+}
+
+void noteStale(const GamesTable& kept, const char* name) {
+    if (!name[0] || named(kept, name) || staleCount == STALE) return;
+    for (int i = 0; i < staleCount; ++i)
+        if (std::strcmp(stale[i], name) == 0) return;
+    std::snprintf(stale[staleCount++], RECORDING_NAME, "%s", name);
 }
 
 }  // namespace
@@ -283,7 +338,14 @@ std::size_t dataMergeGames(Found found, const char* text, std::size_t length, ch
         break;
     }
     }
+    const GamesTable before = table;
     for (int i = 0; i < b.count; ++i) b.ranks[i] = enterGame(table, b.games[i]);
+    // What the new table names no more: the games it has let go, and this
+    // batch's games that did not stay.
+    staleCount = 0;
+    if (before.hasLast) noteStale(table, before.last.recording);
+    for (int i = 0; i < before.count; ++i) noteStale(table, before.best[i].recording);
+    for (int i = 0; i < b.count; ++i) noteStale(table, b.games[i].recording);
     b.ran = true;
     if (storage->newsAtOnce) {
         // Told of this batch alone, as it is written.
@@ -307,6 +369,8 @@ void dataReset() {
     entered = 0;
     bestEntered = GameRecord{};
     bestEnteredRank = 0;
+    readOnly = saidTooLong = false;
+    staleCount = 0;
     storageFault[0] = '\0';
 }
 
@@ -314,6 +378,7 @@ void dataOpen(const Storage& s) {
     dataReset();
     storage = &s;
     keepSettings = !startOptions.noSettings;
+    readOnly = startOptions.replay != nullptr;
     usable = s.open();
     if (!usable) {
         cannotKeep();
@@ -335,7 +400,7 @@ void dataCannotKeep() {
 void dataWatchWindow(WindowNow now) { windowNow = now; }
 
 void dataWriteDue() {
-    if (!storage) return;
+    if (!storage || readOnly) return;
     settleBatch();
     if (!gameEnded && !settingsRecovered) return;
     if (gameEnded) writeGamesNow();
@@ -344,7 +409,7 @@ void dataWriteDue() {
 }
 
 void dataClose() {
-    if (!storage || closed) return;
+    if (!storage || closed || readOnly) return;
     closed = true;
     writeGamesNow();
     writeSettingsNow();
@@ -367,6 +432,104 @@ void dataGameEnded(int score, int length) {
         --pendingCount;
     }
     pending[pendingCount++] = game;
+}
+
+void dataGameRecorded(const std::uint8_t* bytes, std::size_t size) {
+    if (!storage || readOnly) return;
+    if (size == 0) {
+        if (!saidTooLong) {
+            saidTooLong = true;
+            tell(false, "this game was too long to record: it is kept without its recording");
+        }
+        return;
+    }
+    if (!usable || !gameEnded || pendingCount == 0) return;
+    GameRecord& game = pending[pendingCount - 1];
+    // Named for the game and its bytes: the same name is the same recording.
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 16777619u;
+    char name[RECORDING_NAME];
+    std::snprintf(name, sizeof name, "%lld-%d-%08x", static_cast<long long>(game.when),
+                  static_cast<int>(game.score), static_cast<unsigned>(h));
+    const std::size_t n =
+        recordingText(bytes, size, recordingTextBuffer, sizeof recordingTextBuffer);
+    nameRecording(name);
+    if (n == 0 || !storage->replace(Piece::RECORDING, recordingTextBuffer, n)) {
+        cannotKeep();
+        return;
+    }
+    std::snprintf(game.recording, sizeof game.recording, "%s", name);
+}
+
+void dataGamesWritten() {
+    if (!storage || readOnly) return;
+    for (int i = 0; i < staleCount; ++i) {
+        nameRecording(stale[i]);
+        storage->remove(Piece::RECORDING);
+    }
+    staleCount = 0;
+}
+
+bool namesKeptGame(const char* which) {
+    if (std::strcmp(which, "best") == 0 || std::strcmp(which, "last") == 0) return true;
+    for (const char* c = which; *c; ++c)
+        if (*c < '0' || *c > '9') return false;
+    return which[0] != '\0';
+}
+
+RecordingCheck dataLoadKeptRecording(const char* which) {
+    RecordingCheck check;
+    const bool last = std::strcmp(which, "last") == 0;
+    const int rank = std::strcmp(which, "best") == 0 ? 1 : last ? 0 : std::atoi(which);
+    char what[40];
+    if (last) {
+        std::snprintf(what, sizeof what, "the last game");
+    } else if (rank == 1) {
+        std::snprintf(what, sizeof what, "the best game");
+    } else {
+        std::snprintf(what, sizeof what, "game %d of the ten best", rank);
+    }
+    GamesTable table;
+    std::size_t n = 0;
+    const Found found = storage && usable
+                            ? storage->read(Piece::GAMES, readBuffer, GAMES_MAX_BYTES, &n)
+                            : Found::FAILED;
+    if (found == Found::TEXT) readGames(readBuffer, n, table);
+    const GameRecord* game = nullptr;
+    if (last && table.hasLast) game = &table.last;
+    if (!last && rank >= 1 && rank <= table.count) game = &table.best[rank - 1];
+    if (!game) {
+        if (table.count == 0 && !table.hasLast)
+            std::snprintf(check.why, sizeof check.why, "%s: no game is kept", what);
+        else
+            std::snprintf(check.why, sizeof check.why, "%s: %d %s kept", what, table.count,
+                          table.count == 1 ? "is" : "are");
+        return check;
+    }
+    if (!game->recording[0]) {
+        std::snprintf(check.why, sizeof check.why, "%s: it was kept without its recording", what);
+        return check;
+    }
+    nameRecording(game->recording);
+    const Found had = storage->read(Piece::RECORDING, recordingTextBuffer, RECORDING_TEXT_MAX, &n);
+    if (had != Found::TEXT) {
+        std::snprintf(check.why, sizeof check.why, "%s: its recording is %s", what,
+                      had == Found::NONE ? "gone" : "not what the game kept");
+        return check;
+    }
+    RecordingCheck text;
+    const std::size_t size =
+        recordingFromText(recordingTextBuffer, n, recordingBytes, sizeof recordingBytes, text);
+    check = text.ok ? replayLoad(recordingBytes, size) : text;
+    if (!check.ok) {
+        // The game's name before why its recording was refused, cut to the
+        // line's room.
+        char why[sizeof check.why];
+        std::memcpy(why, check.why, sizeof why);
+        check.why[0] = '\0';
+        appendText(check.why, sizeof check.why, "%s: %s", what, why);
+    }
+    return check;
 }
 
 int dataPendingGames() { return pendingCount + (batchOut ? batch.count : 0); }

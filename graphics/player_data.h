@@ -8,16 +8,19 @@
 #pragma once
 
 #include "graphics/data_format.h"
+#include "graphics/recording.h"
 #include "graphics/storage.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace kit {
 
 // When the window opens (initgraph): finds the storage and, unless the
 // command line said --no-settings, reads the settings, keeping a bad file
 // aside; then takes the settings' choices for the options the command line
-// left open (options.h, startOptions).
+// left open (options.h, startOptions). A replay (--replay) only reads: it
+// writes nothing, keeps nothing aside, and its game enters no table.
 void dataOpen(const Storage& storage);
 
 // The settings the window starts with: those kept, or the defaults.
@@ -33,6 +36,24 @@ void dataWatchWindow(WindowNow now);
 
 // A game ended (recordgame): it waits in memory for the next write.
 void dataGameEnded(int score, int length);
+
+// The recording of the game that ended last (replay.h), made as its "Play
+// again?" prompt opens, before the game is written: kept at once beside the
+// table as a piece of its own (storage.h's RECORDING), which the game's
+// record names. Size 0: the game was too long to record; it is kept
+// without one, and the player is told so once a run.
+void dataGameRecorded(const std::uint8_t* bytes, std::size_t size);
+
+// A table has been written: the recordings it no longer names (of games
+// that left the ten best, or a last game followed by another) are removed.
+// The page calls it once its change has run.
+void dataGamesWritten();
+
+// Whether --replay names one of the kept games (best, last, a rank 1 to
+// 10) rather than a recording's file or link; and that game's recording,
+// read and checked as replayLoad does, or why not.
+bool namesKeptGame(const char* which);
+RecordingCheck dataLoadKeptRecording(const char* which);
 
 // At a wait for a key: writes the games that ended since the last write
 // and, with them, the changed settings.

@@ -122,8 +122,8 @@ void recorderKbhit(bool hit) {
     if (recorder.ended && !hit) recorder.drained = true;
 }
 
-void recorderBeforeGetch(bool waits) {
-    if (replayer.active || !recorder.ended || !(waits || recorder.drained)) return;
+bool recorderBeforeGetch(bool waits) {
+    if (replayer.active || !recorder.ended || !(waits || recorder.drained)) return false;
     recorder.ended = false;
     ++recorder.made;
     recorder.tape.close();
@@ -148,6 +148,7 @@ void recorderBeforeGetch(bool waits) {
     recorder.inGame = false;
     recorder.startSeen = false;
     recorder.tape.clear();
+    return true;
 }
 
 void recorderGetch(int key, int waitMs) {

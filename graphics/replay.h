@@ -29,7 +29,9 @@ namespace kit {
 // will wait for a key), and then the key it read, with how long it waited
 // for it in ms (-1 when a key was queued).
 void recorderKbhit(bool hit);
-void recorderBeforeGetch(bool waits);
+// True when it made a game's recording (recorderLastGame; size 0 for a game
+// too long to record).
+bool recorderBeforeGetch(bool waits);
 void recorderGetch(int key, int waitMs);
 
 // A game ended (recordgame). Its recording is made at the next getch,
@@ -48,9 +50,8 @@ long recorderRecordingsMade();
 // For the tests: forgets every game and starts recording afresh.
 void recorderReset();
 
-// Sees each recording as it is made: a test, a test-only build of a
-// program, or a backend that hands the recordings on (the page's, for its
-// Share and Download).
+// A test, or a test-only build of a program, may see each recording as it
+// is made; the shipped programs set none.
 using RecordingObserver = void (*)(const std::uint8_t* bytes, std::size_t size);
 void observeRecordings(RecordingObserver observer);
 

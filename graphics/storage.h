@@ -1,22 +1,33 @@
 // The storage seam: where the player's data is kept. Each platform keeps
-// two named pieces, the settings and the games, and this is all the kit
-// asks of it: read a piece, replace it whole, keep a bad one aside, and
-// change one under a lock that other programs keeping the same data
-// respect. Linux keeps files under the XDG base directories
-// (sdl/storage_linux.cpp), Windows under %APPDATA% (win32/storage.cpp), the
-// page in the browser's storage (web/), the headless backend in memory.
+// named pieces, the settings, the games and the recordings of the games the
+// table names, and this is all the kit asks of it: read a piece, replace it
+// whole, keep a bad one aside, remove one, and change one under a lock
+// that other programs keeping the same data respect. Linux keeps files under the XDG base
+// directories (sdl/storage_linux.cpp), Windows under %APPDATA% (win32/storage.cpp), the page in the
+// browser's storage (web/), the headless backend in memory.
 #pragma once
 
 #include <cstddef>
 
 namespace kit {
 
-enum class Piece { SETTINGS, GAMES };
+// A RECORDING is the recording of one game as its text (recording.h),
+// named by the games' table: the piece is the one named last by
+// nameRecording. It lives beside the games, as recording-NAME.qrec or the
+// browser's quorvel-recording-NAME.
+enum class Piece { SETTINGS, GAMES, RECORDING };
 
-// The most a piece may hold (data_format.h); a larger one is not read.
+// The most a piece may hold (data_format.h, recording.h); a larger one is
+// not read.
 std::size_t pieceCapacity(Piece piece);
-// "settings", "games".
+// "settings", "games", "recording".
 const char* pieceName(Piece piece);
+
+// The recording the RECORDING piece is from now on: letters, digits, '.',
+// '_' and '-' (data_format.h's RECORDING_NAME), which every platform can
+// keep in a file's name.
+void nameRecording(const char* name);
+const char* recordingName();
 
 // What a read found.
 enum class Found {
@@ -68,6 +79,9 @@ struct Storage {
     // Tells the player one line about their data: a fault, or news such as
     // a game that entered the table.
     void (*say)(const char* line, bool fault);
+    // Removes the piece (a recording the table no longer names); true when
+    // it is gone, or was never there.
+    bool (*remove)(Piece piece);
 };
 
 // The platform's storage; each backend defines it.

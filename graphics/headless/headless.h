@@ -8,6 +8,7 @@
 #include "graphics/storage.h"
 
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ bool headlessStoreHas(Piece piece);
 std::string headlessStoreGet(Piece piece);
 // The pieces kept aside, by the name given to each ("games.bad").
 std::vector<std::string> headlessStoreAside();
+// The recordings kept, by name, each its text.
+std::map<std::string, std::string> headlessStoreRecordings();
+void headlessStoreSetRecording(const std::string& name, const std::string& text);
 // Faults to try: nowhere to keep anything (open fails), every replace
 // failing (a full disk), a piece that cannot be read.
 void headlessStoreNowhere(bool nowhere);

@@ -30,7 +30,16 @@ char folders[2][PATH];
 const char* const FILE_NAMES[2] = {"settings.txt", "games.txt"};
 int lockFds[2] = {-1, -1};
 
+// The recordings live in the games' folder.
 int at(Piece piece) { return piece == Piece::SETTINGS ? 0 : 1; }
+
+// The piece's file name: settings.txt, games.txt, recording-NAME.qrec.
+const char* fileName(Piece piece) {
+    static char recording[96];
+    if (piece != Piece::RECORDING) return FILE_NAMES[at(piece)];
+    std::snprintf(recording, sizeof recording, "recording-%s.qrec", recordingName());
+    return recording;
+}
 
 [[gnu::format(printf, 1, 2)]] void fault(const char* format, ...) {
     va_list args;
@@ -46,8 +55,7 @@ void step(int n) {
 // The piece's file with a suffix ("" for the piece itself); false when the
 // path would not fit.
 bool pathOf(Piece piece, const char* suffix, char* out) {
-    const int n =
-        std::snprintf(out, PATH, "%s/%s%s", folders[at(piece)], FILE_NAMES[at(piece)], suffix);
+    const int n = std::snprintf(out, PATH, "%s/%s%s", folders[at(piece)], fileName(piece), suffix);
     return n > 0 && static_cast<std::size_t>(n) < PATH;
 }
 
@@ -243,7 +251,7 @@ bool setPieceAside(Piece piece, const char* reason, char* aside, std::size_t siz
             return false;
         }
         flushFolder(at(piece));
-        std::snprintf(aside, size, "%s%s", FILE_NAMES[at(piece)], suffix);
+        std::snprintf(aside, size, "%s%s", fileName(piece), suffix);
         return true;
     }
     fault("99 files are kept aside beside %s already", from);
@@ -299,8 +307,19 @@ void say(const char* line, bool isFault) {
     std::fflush(to);
 }
 
-const Storage BASE = {"linux",      nullptr,       false,       openStorage, readPiece,
-                      replacePiece, setPieceAside, updatePiece, where,       say};
+bool removePiece(Piece piece) {
+    char path[PATH];
+    if (!pathOf(piece, "", path)) return false;
+    if (unlink(path) != 0 && errno != ENOENT) {
+        fault("cannot remove %s: %s", path, std::strerror(errno));
+        return false;
+    }
+    flushFolder(at(piece));
+    return true;
+}
+
+const Storage BASE = {"linux",       nullptr,     false, openStorage, readPiece,  replacePiece,
+                      setPieceAside, updatePiece, where, say,         removePiece};
 
 bool updatePiece(Piece piece, Change change, void* context) {
     return updateUnderLock(BASE, piece, change, context, lockPiece, unlockPiece);

@@ -15,7 +15,6 @@
 #include "graphics/options.h"
 #include "graphics/platform.h"
 #include "graphics/recording.h"
-#include "graphics/replay.h"
 #include "graphics/scale.h"
 
 #include <emscripten.h>
@@ -81,8 +80,6 @@ void kitWebEnd(int status, const char* line);
 // fragment of its address) into out, at most size - 1 bytes and a
 // terminator; returns 0 when there is none.
 int kitWebReplay(char* out, int size);
-// Hands the page the recording of a game just ended, as a link's text.
-void kitWebRecorded(const char* text);
 }
 
 namespace {
@@ -197,18 +194,8 @@ namespace {
 // is refused as too large.
 char replayText[kit::RECORDING_TEXT_MAX + 1024];
 
-// Each game's recording goes to the page as it is made (at the "Play
-// again?" prompt), for its Share and Download.
-char recordedText[kit::RECORDING_TEXT_MAX + 1];
-
-void recorded(const std::uint8_t* bytes, std::size_t size) {
-    if (kit::recordingText(bytes, size, recordedText, sizeof recordedText))
-        kitWebRecorded(recordedText);
-}
-
 [[maybe_unused]] const bool replayTaken = [] {
     if (kitWebReplay(replayText, sizeof replayText)) kit::startOptions.replay = replayText;
-    kit::observeRecordings(recorded);
     return true;
 }();
 

@@ -299,7 +299,8 @@ mergeInto(LibraryManager.library, {
   // key where the browser has Web Locks (in one task of the page where it
   // has not).
   $kitStore: {
-    KEYS: ['quorvel-settings', 'quorvel-games'],
+    // The third, a recording's, is named by the kit before each use.
+    KEYS: ['quorvel-settings', 'quorvel-games', ''],
     // Found, as graphics/storage.h numbers it.
     TEXT: 0, NONE: 1, TOO_LARGE: 2, FAILED: 4,
     fault: 0,
@@ -354,8 +355,27 @@ mergeInto(LibraryManager.library, {
         _kitWebStoreFailed();
         return;
       }
+      if (piece === 1) _kitWebGamesWritten();
       if (Module['gamesKept'] && piece === 1) Module['gamesKept'](written);
     },
+  },
+
+  kitWebStoreName__deps: ['$kitStore'],
+  kitWebStoreName: function (name) {
+    kitStore.KEYS[2] = 'quorvel-recording-' + UTF8ToString(name);
+  },
+
+  kitWebStoreRemove__deps: ['$kitStore'],
+  kitWebStoreRemove: function (piece) {
+    var storage = kitStore.storage();
+    if (!storage) return 0;
+    try {
+      storage.removeItem(kitStore.KEYS[piece]);
+      return 1;
+    } catch (e) {
+      kitStore.setFault('this browser refused to change its data (' + e.name + ')');
+      return 0;
+    }
   },
 
   kitWebStoreOpen__deps: ['$kitStore'],
@@ -442,12 +462,6 @@ mergeInto(LibraryManager.library, {
     if (typeof text !== 'string' || !text) return 0;
     stringToUTF8(text.slice(0, size - 1), out, size);
     return 1;
-  },
-
-  // The page's Module.recorded(text) keeps a game's recording for its
-  // Share and Download.
-  kitWebRecorded: function (text) {
-    if (Module['recorded']) Module['recorded'](UTF8ToString(text));
   },
 
   // The page's Module.ended(status, line) shows how the program ended.

@@ -317,7 +317,8 @@
       normal.split('\n').forEach(function (l) {
         var p = l.split(' ');
         if (p.length !== 6 || (p[0] !== 'best' && p[0] !== 'last')) return;
-        var g = {score: p[1], length: p[2], when: new Date(p[3]), where: p[4]};
+        var g = {score: p[1], length: p[2], when: new Date(p[3]), where: p[4],
+                 recording: p[5] === '-' ? '' : p[5]};
         if (p[0] === 'best') {
           games.best.push(g);
         } else {
@@ -343,11 +344,16 @@
         if (k === 3) cell.className = 'when';
         if (k === 4) cell.className = 'where';
       });
+      var offer = row.insertCell();
+      offer.className = 'replay';
+      offerRecording(offer, g.recording);
     });
-    document.getElementById('last').textContent = games.last
+    var last = document.getElementById('last');
+    last.textContent = games.last
         ? 'The last game: ' + games.last.score + ' points, length ' + games.last.length + ', ' +
           when(games.last.when) + ', ' + games.last.where + '.'
         : 'No games are kept yet.';
+    if (games.last) offerRecording(last, games.last.recording);
     // The bar holds one control more or less: its type is sized again.
     if (shown !== !best.hidden) fit();
   }
@@ -544,38 +550,39 @@
     return bytes;
   }
 
-  // The line's Share and Download of a game's recording: Share copies its
-  // link (and is that link), Download saves it as a file.
-  function offerRecording(text, what) {
-    var share = document.createElement('a');
-    share.href = replayLink(text);
-    share.className = 'share';
-    share.textContent = 'Share';
+  // A kept game's Watch, Share and Download, from its recording kept
+  // beside the table (the kit keeps it there, under its name): Watch loads
+  // the page to watch it, Share copies its link (and is that link),
+  // Download saves it as a file. Nothing for a game kept without one.
+  function offerRecording(into, name) {
+    var text = name && kept('quorvel-recording-' + name);
+    if (!text) return;
+    var link = replayLink(text);
+    var add = function (label, className, href) {
+      var a = document.createElement('a');
+      a.href = href;
+      a.className = className;
+      a.textContent = label;
+      if (into.childNodes.length) into.appendChild(document.createTextNode(' '));
+      into.appendChild(a);
+      return a;
+    };
+    add('Watch', 'watch', link).addEventListener('click', function (e) {
+      e.preventDefault();
+      load(link);
+    });
+    var share = add('Share', 'share', link);
     share.addEventListener('click', function (e) {
       e.preventDefault();
       if (!navigator.clipboard || !navigator.clipboard.writeText) return;
-      navigator.clipboard.writeText(share.href).then(function () {
+      navigator.clipboard.writeText(link).then(function () {
         share.textContent = 'Link copied';
       }, function () {});
     });
-    var save = document.createElement('a');
-    save.href = URL.createObjectURL(new Blob([recordingBytes(text)],
-                                             {type: 'application/octet-stream'}));
-    save.download = 'quorvel-game.qrec';
-    save.className = 'download';
-    save.textContent = 'Download';
-    var offer = document.createElement('span');
-    offer.appendChild(document.createTextNode(what + ': '));
-    offer.appendChild(share);
-    offer.appendChild(document.createTextNode(' '));
-    offer.appendChild(save);
-    return offer;
-  }
-
-  // Each game's recording comes as its "Play again?" prompt opens.
-  function recorded(text) {
-    line.textContent = '';
-    line.appendChild(offerRecording(text, 'This game'));
+    var save = add('Download', 'download',
+                   URL.createObjectURL(new Blob([recordingBytes(text)],
+                                                {type: 'application/octet-stream'})));
+    save.download = 'quorvel-' + name + '.qrec';
   }
 
   // A recording's file dropped on the page loads the page to watch it: its
@@ -633,7 +640,6 @@
     noInitialRun: true,
     replay: watching ? location.hash : '',
     ended: programEnded,
-    recorded: recorded,
     onRuntimeInitialized: function () {
       runtimeReady = true;
       begin();

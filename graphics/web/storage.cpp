@@ -27,6 +27,9 @@ extern "C" {
 int kitWebStoreRead(int piece, char* text, int capacity);
 int kitWebStoreReplace(int piece, const char* text, int length);
 int kitWebStoreAside(int piece, const char* reason, char* aside, int size);
+int kitWebStoreRemove(int piece);
+// Tells the page which recording piece 2 is from now on.
+void kitWebStoreName(const char* name);
 // Asks for the piece's lock; once granted, the page reads the piece into
 // the change's buffer and calls kitWebRunChange.
 int kitWebStoreUpdate(int piece);
@@ -46,7 +49,15 @@ ChangeDue changesDue[2];
 char changeText[kit::GAMES_MAX_BYTES + 1];
 char changedText[kit::GAMES_MAX_BYTES + 1];
 
-int pieceIndex(kit::Piece piece) { return piece == kit::Piece::SETTINGS ? 0 : 1; }
+// The page's number of a piece; for a recording, it learns the name first.
+int pieceIndex(kit::Piece piece) {
+    switch (piece) {
+    case kit::Piece::SETTINGS: return 0;
+    case kit::Piece::GAMES: return 1;
+    case kit::Piece::RECORDING: kitWebStoreName(kit::recordingName()); return 2;
+    }
+    return 1;
+}
 
 bool webOpen() {
     kitWebStoreOpen(kit::storageFault, kit::FAULT_TEXT);
@@ -83,8 +94,10 @@ void webWhere(kit::Piece piece, char* out, std::size_t size) {
 
 void webSay(const char* line, bool fault) { kitWebSay(line, fault ? 1 : 0); }
 
-const kit::Storage WEB_STORAGE = {"web",      nullptr,  true,      webOpen,  webRead,
-                                  webReplace, webAside, webUpdate, webWhere, webSay};
+bool webRemove(kit::Piece piece) { return kitWebStoreRemove(pieceIndex(piece)) == 1; }
+
+const kit::Storage WEB_STORAGE = {"web",    nullptr,   true,     webOpen, webRead,  webReplace,
+                                  webAside, webUpdate, webWhere, webSay,  webRemove};
 
 }  // namespace
 
@@ -107,6 +120,9 @@ EMSCRIPTEN_KEEPALIVE int kitWebRunChange(int piece, int found, int length) {
                    changedText, kit::GAMES_MAX_BYTES, due.context);
     return static_cast<int>(n);
 }
+
+// The page has written the games' table a change made.
+EMSCRIPTEN_KEEPALIVE void kitWebGamesWritten() { kit::dataGamesWritten(); }
 
 // The page could not keep what a change wrote (storageFault says why).
 EMSCRIPTEN_KEEPALIVE void kitWebStoreFailed() { kit::dataCannotKeep(); }

@@ -23,7 +23,17 @@ std::wstring folder;
 HANDLE locks[2] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 const wchar_t* const FILE_NAMES[2] = {L"settings.txt", L"games.txt"};
 
+// The recordings live beside the games.
 int at(Piece piece) { return piece == Piece::SETTINGS ? 0 : 1; }
+
+// The piece's file name: settings.txt, games.txt, recording-NAME.qrec (the
+// name's characters are ASCII).
+std::wstring fileName(Piece piece) {
+    if (piece != Piece::RECORDING) return FILE_NAMES[at(piece)];
+    std::wstring name = L"recording-";
+    for (const char* p = recordingName(); *p; ++p) name += static_cast<wchar_t>(*p);
+    return name + L".qrec";
+}
 
 std::string utf8(const std::wstring& text) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -51,7 +61,7 @@ void fault(const std::string& what, const std::wstring& path, DWORD code) {
 }
 
 std::wstring pathOf(Piece piece, const wchar_t* suffix = L"") {
-    return folder + L"\\" + FILE_NAMES[at(piece)] + suffix;
+    return folder + L"\\" + fileName(piece) + suffix;
 }
 
 bool openStorage() {
@@ -180,8 +190,7 @@ bool setPieceAside(Piece piece, const char* reason, char* aside, std::size_t siz
             fault("cannot rename", from, GetLastError());
             return false;
         }
-        std::snprintf(aside, size, "%s",
-                      utf8(std::wstring(FILE_NAMES[at(piece)]) + suffix).c_str());
+        std::snprintf(aside, size, "%s", utf8(fileName(piece) + suffix).c_str());
         return true;
     }
     std::snprintf(storageFault, FAULT_TEXT, "99 files are kept aside beside %s already",
@@ -237,8 +246,17 @@ void where(Piece piece, char* out, std::size_t size) {
 // console that started the program, never a box of its own.
 void say(const char* line, bool isFault) { tellQuietly(std::string(line) + "\n", isFault); }
 
-const Storage BASE = {"windows",    nullptr,       false,       openStorage, readPiece,
-                      replacePiece, setPieceAside, updatePiece, where,       say};
+bool removePiece(Piece piece) {
+    const std::wstring path = pathOf(piece);
+    if (DeleteFileW(path.c_str())) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return true;
+    fault("cannot remove", path, error);
+    return false;
+}
+
+const Storage BASE = {"windows",     nullptr,     false, openStorage, readPiece,  replacePiece,
+                      setPieceAside, updatePiece, where, say,         removePiece};
 
 bool updatePiece(Piece piece, Change change, void* context) {
     return updateUnderLock(BASE, piece, change, context, lockPiece, unlockPiece);

@@ -17,11 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,6 +231,196 @@ TEST_F(Watching, ARecordingThatDoesNotFitItsGameStopsWithOneLine) {
         EXPECT_NE(watched->line.find(c.line), std::string::npos) << watched->line;
         EXPECT_EQ(watched->line.find('\n'), std::string::npos);
     }
+}
+
+// The player's data after a run, as the headless store keeps it.
+struct Kept {
+    std::string settings, games;
+    std::map<std::string, std::string> recordings;
+    bool operator==(const Kept&) const = default;
+};
+
+Kept keptNow() {
+    return {kit::headlessStoreGet(kit::Piece::SETTINGS), kit::headlessStoreGet(kit::Piece::GAMES),
+            kit::headlessStoreRecordings()};
+}
+
+void keep(const Kept& kept) {
+    if (!kept.settings.empty()) kit::headlessStoreSet(kit::Piece::SETTINGS, kept.settings);
+    kit::headlessStoreSet(kit::Piece::GAMES, kept.games);
+    for (const auto& [name, text] : kept.recordings) kit::headlessStoreSetRecording(name, text);
+}
+
+kit::GamesTable tableOf(const Kept& kept) {
+    kit::GamesTable t;
+    kit::readGames(kept.games.data(), kept.games.size(), t);
+    return t;
+}
+
+// A run of `games` quick games (each quit at its first turns, 'y' at each
+// prompt but the last), each scoring 0, so the earlier ranks higher.
+std::vector<std::uint8_t> quickGames(int games) {
+    std::vector<std::uint8_t> script = {1, 0, 0, 0, 0, ' '};
+    for (int g = 0; g < games; ++g) {
+        const std::uint8_t more[] = {
+            0, ' ', 40, 'q', 0, static_cast<std::uint8_t>(g + 1 < games ? 'y' : 'n')};
+        script.insert(script.end(), std::begin(more), std::end(more));
+    }
+    script.push_back(0);
+    script.push_back(' ');
+    return script;
+}
+
+// A replay as --replay runs it, with the player's data `kept` in the store:
+// what it showed, how it ended, and the data after it.
+struct Watched {
+    std::unique_ptr<Played> played;
+    Kept after;
+    int writes = 0;
+};
+
+Watched watchKept(const char* which, const Kept& kept) {
+    static GameState state;
+    Watched w;
+    w.played = std::make_unique<Played>();
+    kit::headlessReset();
+    std::memset(playfield, 0, sizeof playfield);
+    score = 0;
+    state = GameState{};
+    keep(kept);
+    const int writesBefore = kit::headlessStoreWrites();
+    static Played* shown = nullptr;
+    shown = w.played.get();
+    kit::observePresents([](const kit::Rect*, int) {
+        shown->presents.push_back({kit::canvasHash(), kit::headlessNowUs()});
+    });
+    kit::headlessCapRun(FUZZ_CAP.maxMs, FUZZ_CAP.maxDelays);
+    kit::startOptions.replay = which;
+    try {
+        runProgram(state);
+    } catch (const kit::ProgramEnded& e) {
+        w.played->ended = true;
+        w.played->status = e.status;
+        w.played->line = e.what();
+    } catch (const kit::KeyScriptEmpty&) {
+    }
+    kit::startOptions.replay = nullptr;
+    w.after = keptNow();
+    w.writes = kit::headlessStoreWrites() - writesBefore;
+    return w;
+}
+
+// The last game and the ten best keep their recordings, and no other game
+// does: twelve games of equal scores rank as they came, so the eleventh
+// is neither among the best nor the last once the twelfth has ended.
+TEST(KeptRecordings, TheLastGameAndTheTenBestKeepTheirRecordingsAndNoOthers) {
+    const std::unique_ptr<Played> original = record(quickGames(12));
+    ASSERT_EQ(original->recordings.size(), 12u);
+    const Kept kept = keptNow();
+    const kit::GamesTable t = tableOf(kept);
+    ASSERT_EQ(t.count, kit::BEST_GAMES);
+    ASSERT_TRUE(t.hasLast);
+    std::set<std::string> named = {t.last.recording};
+    for (int i = 0; i < t.count; ++i) {
+        ASSERT_STRNE(t.best[i].recording, "") << "game " << i + 1;
+        named.insert(t.best[i].recording);
+    }
+    EXPECT_EQ(named.size(), 11u);
+    std::set<std::string> keptNames;
+    for (const auto& [name, text] : kept.recordings) keptNames.insert(name);
+    EXPECT_EQ(keptNames, named);
+    // Each is the recording the game made, as its text.
+    const auto textOf = [](const std::vector<std::uint8_t>& bytes) {
+        std::vector<char> text(kit::RECORDING_TEXT_MAX + 1);
+        return std::string(
+            text.data(), kit::recordingText(bytes.data(), bytes.size(), text.data(), text.size()));
+    };
+    EXPECT_EQ(kept.recordings.at(t.best[0].recording), textOf(original->recordings[0]));
+    EXPECT_EQ(kept.recordings.at(t.last.recording), textOf(original->recordings[11]));
+}
+
+// --replay best, last and a rank play those games from the player's data,
+// as they were played, and change nothing kept.
+TEST(KeptRecordings, BestLastAndARankReplayTheirGamesAndChangeNothingKept) {
+    const std::unique_ptr<Played> original = record(readFile(CORPUS / "several_games"));
+    ASSERT_GE(original->recordings.size(), 3u);
+    const Kept kept = keptNow();
+    const kit::GamesTable t = tableOf(kept);
+    for (const char* which : {"best", "last", "2", "3"}) {
+        SCOPED_TRACE(which);
+        // The game it names: by its recording, among the run's.
+        const char* name = std::string(which) == "last"   ? t.last.recording
+                           : std::string(which) == "best" ? t.best[0].recording
+                                                          : t.best[std::atoi(which) - 1].recording;
+        std::size_t k = 0;
+        std::vector<char> text(kit::RECORDING_TEXT_MAX + 1);
+        while (k < original->recordings.size() &&
+               std::string(text.data(), kit::recordingText(original->recordings[k].data(),
+                                                           original->recordings[k].size(),
+                                                           text.data(), text.size())) !=
+                   kept.recordings.at(name))
+            ++k;
+        ASSERT_LT(k, original->recordings.size());
+        const Watched w = watchKept(which, kept);
+        EXPECT_EQ(w.played->status, 0) << w.played->line;
+        EXPECT_EQ(firstDifference(w.played->presents, expectedOf(*original, k)), -1);
+        EXPECT_EQ(w.writes, 0);
+        EXPECT_TRUE(w.after == kept) << "the player's data changed";
+    }
+}
+
+// What cannot be watched is one line, and nothing else happens: no
+// present, nothing written.
+TEST(KeptRecordings, AGameNotKeptOrKeptWithoutItsRecordingIsOneLine) {
+    const std::unique_ptr<Played> original = record(quickGames(3));
+    const Kept kept = keptNow();
+    const kit::GamesTable t = tableOf(kept);
+    Kept lost = kept;
+    lost.recordings.erase(t.best[1].recording);
+    Kept without = kept;
+    std::string games = kept.games;
+    games.replace(games.rfind(t.last.recording), std::strlen(t.last.recording), "-");
+    without.games = games;
+    const struct {
+        const char* which;
+        Kept data;
+        const char* line;
+    } cases[] = {
+        {"best", Kept{}, "cannot replay the best game: no game is kept"},
+        {"7", kept, "cannot replay game 7 of the ten best: 3 are kept"},
+        {"2", lost, "cannot replay game 2 of the ten best: its recording is gone"},
+        {"last", without, "cannot replay the last game: it was kept without its recording"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.which);
+        const Watched w = watchKept(c.which, c.data);
+        EXPECT_EQ(w.played->status, 1);
+        EXPECT_EQ(w.played->line, c.line);
+        EXPECT_TRUE(w.played->presents.empty());
+        EXPECT_EQ(w.writes, 0);
+    }
+}
+
+// A game too long to record is kept without one, and the player is told
+// once a run, however many such games there are.
+TEST(KeptRecordings, AGameTooLongToRecordIsKeptWithoutOneAndToldOnce) {
+    kit::headlessReset();
+    int driver = DETECT, mode = 0;
+    kit::headlessKeyOnWait(' ');
+    initgraph(&driver, &mode, "");
+    for (int game = 0; game < 2; ++game) {
+        kit::dataGameEnded(100 * game, 30);
+        kit::dataGameRecorded(nullptr, 0);
+        kit::dataWriteDue();
+    }
+    const kit::GamesTable t = tableOf(keptNow());
+    ASSERT_EQ(t.count, 2);
+    EXPECT_STREQ(t.best[0].recording, "");
+    EXPECT_TRUE(kit::headlessStoreRecordings().empty());
+    std::vector<std::string> told;
+    for (const std::string& line : kit::headlessDataLines())
+        if (line.find("too long to record") != std::string::npos) told.push_back(line);
+    EXPECT_EQ(told.size(), 1u);
 }
 
 std::vector<std::string> tableNames() {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -181,6 +182,43 @@ TEST(WindowRecording, GamesPlayedInTheWindowReplayAsTheyShowed) {
     }
     // The closing screen follows the last prompt.
     EXPECT_EQ(shown.size(), at + 1);
+
+    // The player's data keeps the last game with its recording: --replay
+    // last plays it in the window as its reference does, and changes no
+    // file of the player's.
+    const auto files = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(scratch.path / "data")) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream f(e.path(), std::ios::binary);
+            out.push_back(
+                e.path().string() + " " +
+                std::to_string(e.last_write_time().time_since_epoch().count()) + " " +
+                std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+        }
+        for (const auto& e : fs::recursive_directory_iterator(scratch.path / "config"))
+            out.push_back(e.path().string() + " " +
+                          std::to_string(e.last_write_time().time_since_epoch().count()));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = files();
+    ASSERT_FALSE(before.empty());
+    const fs::path watched = scratch.path / "watched";
+    fs::create_directories(watched);
+    xsession::Environment watchEnv = gameEnvironment(x.environment(), scratch.path);
+    watchEnv.set("QUORVEL_PRESENT_LOG", watched.string());
+    xsession::ChildProcess replay({QUORVEL_LOGGED, "--replay", "last"}, watchEnv);
+    const auto replayWindow = x.findWindow("QUORVEL", Millis(20000));
+    ASSERT_TRUE(replayWindow) << replay.stderrText();
+    x.focus(*replayWindow);
+    x.typeKeys({"f", "f"}, 50);
+    const auto replayStatus = replay.wait(Millis(120000));
+    ASSERT_TRUE(replayStatus && replayStatus->exited && replayStatus->code == 0)
+        << replay.stderrText();
+    const Reference last = reference(logs / "game-2.qrec", scratch.path);
+    EXPECT_EQ(firstDifference(hashes(watched / "presents.txt"), last.presents), -1);
+    EXPECT_EQ(files(), before) << "watching changed a kept file";
 }
 
 // Every recording of the table plays in the window, watched at four times

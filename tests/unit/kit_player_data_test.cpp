@@ -82,13 +82,14 @@ protected:
 TEST_F(PlayerData, AnEndedGameIsWrittenAtTheNextWaitForAKeyAndNeverDuringPlay) {
     play(2);
     ASSERT_FALSE(quit.writesAtDelays.empty());
-    // Title, start, prompt, start, prompt, closing screen: the game is
-    // written as the game-over prompt waits, after its picture is shown.
-    EXPECT_EQ(quit.writesAtKeys, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    // Title, start, prompt, start, prompt, closing screen: the game, its
+    // recording and then the table, is written as the game-over prompt
+    // waits, after its picture is shown.
+    EXPECT_EQ(quit.writesAtKeys, (std::vector<int>{0, 0, 2, 2, 4, 4}));
     // Not a write in any turn: the first game's turns (after the title and
     // the start) saw none, the second's (after its start) the first game's.
     for (const auto& [keyWaits, writes] : quit.writesAtDelays)
-        EXPECT_EQ(writes, keyWaits <= 2 ? 0 : 1) << "after " << keyWaits << " waits for a key";
+        EXPECT_EQ(writes, keyWaits <= 2 ? 0 : 2) << "after " << keyWaits << " waits for a key";
     const kit::GamesTable t = storedGames();
     ASSERT_EQ(t.count, 2);
     EXPECT_EQ(t.best[0].score, 0);

@@ -49,7 +49,7 @@ test('a game is kept in the browser and there after a reload', async () => {
   const until = Date.now() + 20000;
   while (!/\nlast /.test((await kept()) || '') && Date.now() < until) await sleep(50);
   assert.match((await kept()) || '',
-               /\nbest 0 30 2024-12-12T10:40:25Z web -\nlast 0 30 2024-12-12T10:40:25Z web -\n$/);
+               /\nbest 0 30 2024-12-12T10:40:25Z web (\S+)\nlast 0 30 2024-12-12T10:40:25Z web \1\n$/);
   await page.reload();
   await waitForPresents(page, TITLE.presents, 20000);
   await page.waitForFunction(() => document.getElementById('best').textContent === 'Best 0',

@@ -67,12 +67,17 @@ test('a game is kept, told in the bar, listed beside the picture and there after
   await sleep(100);
   await page.keyboard.press('q');
   await until(page, async () => (await stored(page, 'quorvel-games')) !== null, 'the game kept');
-  assert.equal(await stored(page, 'quorvel-games'),
-               'quorvel games 1\n' +
-               '# The ten best games, best first, then the last game played: score, length,\n' +
-               '# when (UTC), platform, recording beside this file (- for none).\n' +
-               'best 0 30 2024-12-12T10:40:25Z web -\n' +
-               'last 0 30 2024-12-12T10:40:25Z web -\n');
+  // The game as best and as last, with the recording kept beside the table
+  // under the name both give it.
+  const games = await stored(page, 'quorvel-games');
+  const kept = games.match(new RegExp(
+      '^quorvel games 1\n' +
+      '# The ten best games, best first, then the last game played: score, length,\n' +
+      '# when \\(UTC\\), platform, recording beside this file \\(- for none\\)\\.\n' +
+      'best 0 30 2024-12-12T10:40:25Z web (1734000025-0-[0-9a-f]{8})\n' +
+      'last 0 30 2024-12-12T10:40:25Z web \\1\n$'));
+  assert.ok(kept, games);
+  assert.match((await stored(page, `quorvel-recording-${kept[1]}`)) ?? '', /^UVIB[A-Za-z0-9_-]+$/);
   await until(page, async () => (await bar(page)).best === 'Best 0', 'the best score in the bar');
   assert.equal((await bar(page)).line, 'Your game of 0 points is number 1 of your ten best.');
 
@@ -98,8 +103,9 @@ test('a game is kept, told in the bar, listed beside the picture and there after
   assert.ok(shown.canvas.right <= shown.records.left, 'the table lies over the picture');
   assert.ok(shown.bar.right <= shown.records.left, 'the table lies over the bar');
   assert.equal(shown.rows.length, 1);
-  assert.match(shown.rows[0], /^1030/);
-  assert.match(shown.last, /^The last game: 0 points, length 30, 2024-12-1[23] \d\d:\d\d, web\.$/);
+  assert.match(shown.rows[0], /^1030.*Watch Share Download$/);
+  assert.match(shown.last,
+               /^The last game: 0 points, length 30, 2024-12-1[23] \d\d:\d\d, web\. Watch Share Download$/);
   await page.click('#best');
   await page.waitForFunction(() => document.getElementById('records').hidden);
   assert.deepEqual(errors, []);
@@ -157,8 +163,8 @@ test('bad data is kept aside with one line and the table written afresh', async 
   await quickGames(page, 1, 1);
   assert.equal(await stored(page, 'quorvel-games.bad'), garbage);
   const now = await stored(page, 'quorvel-games');
-  assert.deepEqual(bestLines(now), ['best 900 40 2024-12-01T10:00:00Z web -',
-                                    'best 0 30 2024-12-12T10:40:25Z web -']);
+  assert.deepEqual(bestLines(now).map((l) => l.replace(/ \S+$/, '')),
+                   ['best 900 40 2024-12-01T10:00:00Z web', 'best 0 30 2024-12-12T10:40:25Z web']);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -1,7 +1,8 @@
 // Recordings on the page, in the engine QUORVEL_REPLAY_ENGINE names
 // (chromium, firefox or webkit): two games played by key events are recorded as
 // they showed, present for present (each game's part of the page's presents
-// against the reference's replay of the recording its Share link carries);
+// against the reference's replay of the recording the last game's Share
+// link carries in the table of kept games);
 // every recording of the table (tests/replay/table.txt), made on any
 // platform, replays from its link in a freshly started browser, with a
 // profile of its own, present for present as the reference replays it; a
@@ -49,14 +50,14 @@ function firstDifference(got, want) {
   return got.length === want.length ? -1 : Math.min(got.length, want.length);
 }
 
-// Keys at play, one every 200 ms, until the game is over and the line
-// offers its recording: turns that reverse the serpent, into its body once
+// Keys at play, one every 200 ms, until the game is over and the table of
+// the kept games offers its recording as the last game's: turns that reverse the serpent, into its body once
 // its Auto charges are spent, and a space that answers the continue prompt;
 // none of them answers the game-over prompt. Returns the recording's link.
 async function playUntilRecorded(tab, before) {
   const steer = ['6', '4', ' ', '8', '2', ' '];
   for (let i = 0; i < 3000; ++i) {
-    const link = await tab.run(`const a = document.querySelector('#line a.share');
+    const link = await tab.run(`const a = document.querySelector('#last a.share');
                                 return a ? a.href : ''`);
     if (link && link !== before) return link;
     await tab.press(steer[i % 6]);

@@ -94,15 +94,15 @@ test('a game is kept in the browser and there after the page is loaded again', a
   await press('q');
   const kept = async () => browser.run("return localStorage.getItem('quorvel-games')");
   const until = Date.now() + 20000;
-  while (!/\nlast 0 30 \S+ web -\n/.test((await kept()) || '') && Date.now() < until) await sleep(50);
-  assert.match((await kept()) || '', /\nbest 0 30 \S+ web -\nlast 0 30 \S+ web -\n$/);
+  while (!/\nlast 0 30 \S+ web \S+\n/.test((await kept()) || '') && Date.now() < until) await sleep(50);
+  assert.match((await kept()) || '', /\nbest 0 30 \S+ web (\S+)\nlast 0 30 \S+ web \1\n$/);
   await browser.session('POST', '/url', {url: server.url});
   assert.ok(same(await waitForPicture(title), title), 'no title after loading again');
   const best = async () => browser.run("return document.getElementById('best').textContent");
   const again = Date.now() + 10000;
   while ((await best()) !== 'Best 0' && Date.now() < again) await sleep(50);
   assert.equal(await best(), 'Best 0');
-  assert.match((await kept()) || '', /\nlast 0 30 \S+ web -\n$/);
+  assert.match((await kept()) || '', /\nlast 0 30 \S+ web \S+\n$/);
 });
 
 // The kit's rule for a drawing area in device pixels (graphics/scale.h).
