@@ -46,11 +46,11 @@ void noteDraws() {
         recorder.inGame = true;
 }
 
-// The replayer.
+// The replayer. Its buffer stands apart, in zeroed memory, so that it
+// takes no room in the program file (the page's module above all).
 struct Replayer {
     bool loaded = false;
     bool active = false;
-    std::uint8_t bytes[RECORDING_MAX_BYTES];
     std::size_t size = 0;
     Recording recording;
     int game = 0;
@@ -58,13 +58,16 @@ struct Replayer {
     int speed = 1;
 };
 Replayer replayer;
+std::uint8_t replayBytes[RECORDING_MAX_BYTES];
 // The calls of the game being played.
 constinit CallReader reader;
 
 // The longest stretch a replay's wait goes without looking at the keys.
 constexpr std::int64_t LOOK_US = 50000;
+#if !defined(__EMSCRIPTEN__)
 // What a file holding a link may have besides the recording's text.
 constexpr std::size_t LINK_ROOM = 1024;
+#endif
 
 [[noreturn]] void astray(const char* what) {
     char line[200] = "";
@@ -203,10 +206,10 @@ RecordingCheck replayLoad(const std::uint8_t* bytes, std::size_t size) {
     Recording checked;
     RecordingCheck check = readRecording(bytes, size, checked);
     if (!check.ok) return check;
-    std::memcpy(replayer.bytes, bytes, size);
+    std::memcpy(replayBytes, bytes, size);
     replayer.size = size;
     // The games point into the kept copy, which is checked as the same.
-    check = readRecording(replayer.bytes, replayer.size, replayer.recording);
+    check = readRecording(replayBytes, replayer.size, replayer.recording);
     replayer.loaded = check.ok;
     return check;
 }
@@ -219,6 +222,12 @@ RecordingCheck replayLoadFrom(const char* fileOrLink) {
         const std::size_t size = recordingFromText(fileOrLink, length, bytes, sizeof bytes, check);
         return check.ok ? replayLoad(bytes, size) : check;
     }
+#if defined(__EMSCRIPTEN__)
+    // The page has no files: it hands over its address's fragment, a link,
+    // so no file reading is linked into the page's module.
+    appendText(check.why, sizeof check.why, "it is not a link to a recording");
+    return check;
+#else
     // A file: no more is read than a recording's text within a link may
     // take, and a file that fills all of it is larger than any recording.
     static char text[RECORDING_TEXT_MAX + LINK_ROOM];
@@ -252,6 +261,7 @@ RecordingCheck replayLoadFrom(const char* fileOrLink) {
     }
     const std::size_t size = recordingFromText(text, got, bytes, sizeof bytes, check);
     return check.ok ? replayLoad(bytes, size) : check;
+#endif
 }
 
 void replayBegin() {

@@ -19,8 +19,8 @@
 //   present-PRESENT.raw  with PRESENT given, the colour numbers of that
 //                 present, counted from 0 (for a test that names the first
 //                 present a backend made otherwise).
-// With --replay it replays the recording (a file, or a link) as the game's
-// --replay does, and writes presents.txt, end.raw and in end.txt "replayed
+// With --replay it replays the recording's file as the game's --replay
+// does, and writes presents.txt, end.raw and in end.txt "replayed
 // STATUS" and the line the replay ended with, if any: what a replay of
 // that recording must show on every platform.
 #include "game/game_state.h"
@@ -101,7 +101,19 @@ int replay(const char* recording) {
     }
     kit::observePresents(onPresent);
     kit::headlessOnEnd(replayEnded, nullptr);
-    kit::startOptions.replay = recording;
+    // The recording's bytes handed over as the page hands them, a link, so
+    // that every build replays it alike (the page's module reads no files).
+    static std::uint8_t bytes[kit::RECORDING_MAX_BYTES + 1];
+    static char link[kit::RECORDING_TEXT_MAX + 16] = "#replay=";
+    std::FILE* f = std::fopen(recording, "rb");
+    const std::size_t size = f ? std::fread(bytes, 1, sizeof bytes, f) : 0;
+    if (!f || size > kit::RECORDING_MAX_BYTES ||
+        !kit::recordingText(bytes, size, link + 8, sizeof link - 8)) {
+        std::fprintf(stderr, "quorvel_reference: cannot read %s as a recording\n", recording);
+        return 1;
+    }
+    std::fclose(f);
+    kit::startOptions.replay = link;
     static GameState state;
     runProgram(state);
     finish("ended");
