@@ -470,7 +470,7 @@ std::size_t recordingFromText(const char* text, std::size_t length, std::uint8_t
     for (std::size_t i = from; i < to; ++i) {
         const int v = base64Value(text[i]);
         if (v < 0) {
-            fail(check, "it is not a recording's text (a character out of place)");
+            fail(check, "it is not a recording's text: it holds a character none has");
             return 0;
         }
         n = n << 6 | static_cast<std::uint32_t>(v);

@@ -312,7 +312,7 @@ TEST(BadRecording, IsOneLineAndStatusOneWithNothingElse) {
          "its checksum does not match"},
         {"a link with a stranger's characters",
          "https://quorvel.example/" + std::string(kit::RECORDING_LINK_MARK) + "QR<script>",
-         "a character out of place"},
+         "holds a character none has"},
         {"a link too long",
          "https://quorvel.example/" + std::string(kit::RECORDING_LINK_MARK) +
              std::string(kit::RECORDING_TEXT_MAX + 8, 'A'),

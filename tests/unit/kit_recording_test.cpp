@@ -406,8 +406,8 @@ TEST(Recording, BadTextIsRefusedWithItsReason) {
         {"a link with another fragment", "https://quorvel.example/#level=3", "no recording"},
         {"a link with nothing after its mark",
          "https://quorvel.example/" + std::string(kit::RECORDING_LINK_MARK), "empty"},
-        {"standard base64's characters", "UVI+/w", "out of place"},
-        {"a space inside", "UVIB AQ", "out of place"},
+        {"standard base64's characters", "UVI+/w", "a character none has"},
+        {"a space inside", "UVIB AQ", "a character none has"},
         {"one character too many for whole bytes", "UVIBA", "cut short"},
         {"larger than any recording", big, "larger than any recording"},
     };

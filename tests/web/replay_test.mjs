@@ -238,7 +238,7 @@ test(`bad links and files are one line in the bar in ${ENGINE}, and a good file 
     const later = fs.readFileSync(path.join(DIR, 'bad', 'later-rules.qrec'));
     for (const [what, text, why] of [
              ['a link cut short', base64url(good.subarray(0, good.length - 3)), /checksum does not match/],
-             ['a stranger\'s characters', 'QR%3Cscript%3E', /character out of place/],
+             ['a stranger\'s characters', 'QR%3Cscript%3E', /holds a character none has/],
              ['a link too long', 'A'.repeat(40000), /larger than any recording/],
              ['the rules of a later version', base64url(later), /rules of version 2; this program plays version 1/],
          ]) {
