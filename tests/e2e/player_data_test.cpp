@@ -9,6 +9,8 @@
 #include "game_window.h"
 #include "steps.h"
 
+#include "support/data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,13 +32,6 @@ constexpr int SCREEN_W = 1024, SCREEN_H = 768;
 
 fs::path settingsFile() {
     return fs::path(xsession::testDataHome()) / "config/quorvel/settings.txt";
-}
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void keepSettings(const std::string& text) {

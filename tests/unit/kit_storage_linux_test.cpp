@@ -8,6 +8,8 @@
 #include "graphics/player_data.h"
 #include "graphics/sdl/storage_linux.h"
 
+#include "support/data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -40,13 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using kit::Found;
 using kit::Piece;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The first bytes of a file, without reading the rest.
 std::string head(const fs::path& p, std::size_t n) {
@@ -204,12 +199,7 @@ int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-std::string gamesText(int n, int firstScore) {
-    std::string text = "quorvel games 1\n";
-    for (int i = 0; i < n; ++i)
-        text += "best " + std::to_string(firstScore - i) + " 30 2026-12-30T10:00:00Z linux -\n";
-    return text;
-}
+std::string gamesText(int n, int firstScore) { return ::gamesText(n, firstScore, "linux"); }
 
 struct Paths {
     const char* what;

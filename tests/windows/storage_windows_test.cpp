@@ -9,6 +9,8 @@
 #include "graphics/player_data.h"
 #include "graphics/win32/storage.h"
 
+#include "support/data_files.h"
+
 #include <gtest/gtest.h>
 
 #ifndef NOMINMAX
@@ -36,19 +38,7 @@ namespace fs = std::filesystem;
 using kit::Found;
 using kit::Piece;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string gamesText(int n, int firstScore) {
-    std::string text = "quorvel games 1\n";
-    for (int i = 0; i < n; ++i)
-        text += "best " + std::to_string(firstScore - i) + " 30 2026-12-30T10:00:00Z windows -\n";
-    return text;
-}
+std::string gamesText(int n, int firstScore) { return ::gamesText(n, firstScore, "windows"); }
 
 struct Text {
     const std::string* text;
