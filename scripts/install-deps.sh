@@ -38,8 +38,9 @@ case "${1:-}" in
     # which Debian 12 ships in devscripts.
     # chromium-sandbox: Chromium's setuid sandbox, for a plain user where
     # no user namespace can be made (a chroot, many containers).
-    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-               openbox x11-xkb-utils desktop-file-utils dpkg-dev file lintian appstream man-db
+    # wmctrl: the window tests maximise the game's window through openbox.
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool wmctrl x11-apps x11-utils
+               imagemagick openbox x11-xkb-utils desktop-file-utils dpkg-dev file lintian appstream man-db
                devscripts clang-format firefox-esr webkit2gtk-driver "${web_packages[@]}"
                chromium-sandbox)
     ;;
