@@ -5,6 +5,7 @@
 
 #include "graphics/controls.h"
 #include "graphics/keyqueue.h"
+#include "graphics/sdl/device_notice.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,16 @@ namespace kit {
 namespace {
 
 bool started = false;
+
+// The event a device notice pushes, from the notice's thread: SDL wakes
+// its wait for it and pumps, which finds the controller.
+Uint32 deviceNoticed = static_cast<Uint32>(-1);
+
+void wakeForDevices() {
+    SDL_Event e{};
+    e.type = deviceNoticed;
+    SDL_PushEvent(&e);
+}
 
 // The controllers open at once, each with its left stick's axes and the
 // direction it points to.
@@ -91,7 +102,9 @@ void gamepadsStart() {
     started = true;
     // Without controller support (no device access at all) the window
     // plays on with the keyboard alone.
-    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+    deviceNoticed = SDL_RegisterEvents(1);
+    if (deviceNoticed != static_cast<Uint32>(-1)) watchDevices(wakeForDevices);
 }
 
 bool gamepadsOpen() {
@@ -101,6 +114,7 @@ bool gamepadsOpen() {
 }
 
 bool gamepadHandle(const SDL_Event& e) {
+    if (e.type == deviceNoticed) return true;
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: open(e.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED: close(e.cdevice.which); return true;

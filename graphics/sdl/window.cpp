@@ -27,7 +27,6 @@
 #include "graphics/window_place.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <climits>
@@ -54,8 +53,6 @@ std::uint32_t mapped[16];
 // the time the text event is read, the modifiers may have been let go.
 Keystroke lastPress;
 static_assert(sizeof(SDL_TextInputEvent::text) <= KEY_TEXT_BYTES);
-// Whether SDL hands over X's own key events (x11.h).
-bool xKeyEvents = false;
 // The fullscreen state last asked for: the window's own flags follow the
 // window manager, which may not have answered the previous press yet.
 bool fullscreenAsked = false;
@@ -357,9 +354,9 @@ void queueKeyPress(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const Uint16 mod = key.keysym.mod;
     Keystroke press;
-    // A press SDL calls a repeat that came after a release of its key is
-    // a press of its own, typed fast.
-    press.repeat = key.repeat != 0 && !(xKeyEvents && x11PressReleased());
+    // On X a press that came after a release of its key, typed fast, is no
+    // repeat by now (x11WatchKeyPresses).
+    press.repeat = key.repeat != 0;
     press.position = key.keysym.scancode;
     press.shift = (mod & KMOD_SHIFT) != 0;
     press.capsLock = (mod & KMOD_CAPS) != 0;
@@ -413,7 +410,6 @@ void handle(const SDL_Event& e) {
         break;
     case SDL_TEXTINPUT: queueText(e.text); break;
     case SDL_KEYDOWN: queueKeyPress(e.key); break;
-    case SDL_SYSWMEVENT: x11NoteEvent(*e.syswm.msg); break;
     default: gamepadHandle(e); break;
     }
 }
@@ -444,6 +440,8 @@ void platformOpen() {
     systemStart();
     x11CatchErrors(displayFailed);
     startVideo();
+    // X's key presses and releases, to tell fast typing from a held key.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) x11WatchKeyPresses();
     hold();
     // SDL's X driver sets handlers of its own as it starts.
     x11CatchErrors(displayFailed);
@@ -482,9 +480,6 @@ void platformOpen() {
     dataWatchWindow(windowNow);
     std::atexit(dataClose);
     SDL_StartTextInput();
-    // X's key presses and releases, to tell fast typing from a held key.
-    xKeyEvents = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-    if (xKeyEvents) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     endBySignals();
     // The window is open once the server has taken its requests: an error
     // among them is one of the opening. Nothing is presented yet; the
@@ -559,20 +554,18 @@ void platformPoll() {
 
 namespace {
 
-// SDL notices a controller plugged in only when it pumps its events, so the
-// waits with no deadline wake this often to let it look.
-constexpr int HOT_PLUG_MS = 500;
 // With a controller open SDL's own wait looks for news every millisecond;
 // this one looks every 10 ms, a tenth of the processor time.
 constexpr int PAD_LOOK_MS = 10;
 
-// Waits up to timeoutMs for an event; true with one in e.
-bool waitEvent(SDL_Event& e, int timeoutMs) {
-    if (!gamepadsOpen()) return SDL_WaitEventTimeout(&e, timeoutMs) != 0;
-    for (int waited = 0;; waited += PAD_LOOK_MS) {
+// Waits for an event; true with one in e. Without a controller open it
+// sleeps until one comes: a controller plugged in comes as an event too
+// (gamepad.h).
+bool waitEvent(SDL_Event& e) {
+    if (!gamepadsOpen()) return SDL_WaitEvent(&e) != 0;
+    for (;;) {
         SDL_PumpEvents();
         if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-        if (waited >= timeoutMs) return false;
         SDL_Delay(PAD_LOOK_MS);
     }
 }
@@ -590,7 +583,7 @@ void platformWaitUntil(std::int64_t deadlineUs) {
             const std::int64_t awayFrom = platformNowUs();
             SDL_Event e;
             while (unseen())
-                if (waitEvent(e, HOT_PLUG_MS)) handle(e);
+                if (waitEvent(e)) handle(e);
             handleQueued();
             deadlineUs += platformNowUs() - awayFrom;
             continue;
@@ -626,7 +619,7 @@ void platformWaitForKey() {
     pump();
     while (keysEmpty()) {
         SDL_Event e;
-        if (waitEvent(e, HOT_PLUG_MS)) handle(e);
+        if (waitEvent(e)) handle(e);
         handleQueued();
     }
 }

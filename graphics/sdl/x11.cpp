@@ -3,6 +3,7 @@
 // display connection uses.
 #include "graphics/sdl/x11.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -61,10 +62,39 @@ struct Converted {
     XImage* image = nullptr;
 } converted;
 
-// Whether each X keycode was released since its last press, and whether the
-// latest press came after a release.
+// Whether each X keycode was released since its last press, and whether
+// the key press SDL read last, whose key-down event is still to come, came
+// after a release of its key.
 bool released[256];
-bool latestReleased = true;
+bool pressNoted = false;
+bool pressAfterRelease = false;
+
+void noteKey(const XEvent& e) {
+    if (e.type != KeyPress && e.type != KeyRelease) return;
+    const unsigned keycode = e.xkey.keycode & 0xFF;
+    if (e.type == KeyRelease) {
+        released[keycode] = true;
+        return;
+    }
+    pressNoted = true;
+    pressAfterRelease = released[keycode];
+    released[keycode] = false;
+}
+
+// SDL's event filter, called as each event is made, before it is queued:
+// an X event (which SDL makes before the events it makes of it) is noted
+// and dropped; the key-down of a press noted after a release is no repeat.
+int watchEvent(void*, SDL_Event* e) {
+    if (e->type == SDL_SYSWMEVENT) {
+        if (e->syswm.msg->subsystem == SDL_SYSWM_X11) noteKey(e->syswm.msg->msg.x11.event);
+        return 0;
+    }
+    if (e->type == SDL_KEYDOWN && pressNoted) {
+        pressNoted = false;
+        if (pressAfterRelease) e->key.repeat = 0;
+    }
+    return 1;
+}
 
 // The level v of 0-255 in the bits of mask, rounded.
 std::uint32_t scaled(unsigned v, unsigned long mask) {
@@ -76,20 +106,10 @@ std::uint32_t scaled(unsigned v, unsigned long mask) {
 
 }  // namespace
 
-void x11NoteEvent(const SDL_SysWMmsg& message) {
-    if (message.subsystem != SDL_SYSWM_X11) return;
-    const XEvent& e = message.msg.x11.event;
-    if (e.type != KeyPress && e.type != KeyRelease) return;
-    const unsigned keycode = e.xkey.keycode & 0xFF;
-    if (e.type == KeyRelease) {
-        released[keycode] = true;
-        return;
-    }
-    latestReleased = released[keycode];
-    released[keycode] = false;
+void x11WatchKeyPresses() {
+    SDL_SetEventFilter(watchEvent, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
-
-bool x11PressReleased() { return latestReleased; }
 
 bool x11Quiet(SDL_Window* window) {
     // The connection is looked up once: the window keeps it for its life.

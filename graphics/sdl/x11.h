@@ -9,7 +9,6 @@
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Rect;
-struct SDL_SysWMmsg;
 
 namespace kit {
 
@@ -30,11 +29,14 @@ void x11ChooseVisual(const char* display);
 // within 2 ms (as fast as typing through XTEST goes) for the keyboard's
 // auto-repeat, and flags the press a repeat; with Xkb's detectable
 // auto-repeat, which SDL asks for, the keyboard's own repeats come without
-// a release. x11NoteEvent sees each X event before SDL handles it (SDL's
-// SDL_SYSWMEVENT); x11PressReleased tells whether the latest key press came
-// after a release of its key.
-void x11NoteEvent(const SDL_SysWMmsg& message);
-bool x11PressReleased();
+// a release. From this call on SDL hands the kit each X event as it reads
+// it, and a key press that came after a release of its key reaches SDL's
+// queue as a press, not a repeat. The X events themselves are never queued:
+// each one queued would wake the program, and SDL's own message that wakes
+// a waiting program is an X event too, so under the pointer or a held key
+// every wake-up set off the next. Called before the window is made: SDL
+// empties its queue when this watch is set.
+void x11WatchKeyPresses();
 
 // For an X window whose visual SDL's window surface cannot take (a 30-bit
 // screen without a 24- or 32-bit visual): whether the kit can convert to

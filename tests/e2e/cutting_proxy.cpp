@@ -15,8 +15,11 @@
 
 namespace e2e {
 
-CuttingProxy::CuttingProxy(const std::string& xDisplay, std::size_t cutAfter)
-    : socketPath_("/tmp/.X11-unix/X" + xDisplay.substr(1)), cutAfter_(cutAfter) {
+CuttingProxy::CuttingProxy(const std::string& xDisplay, std::size_t cutAfter,
+                           std::chrono::microseconds holdEach)
+    : socketPath_("/tmp/.X11-unix/X" + xDisplay.substr(1)),
+      cutAfter_(cutAfter),
+      holdEach_(holdEach) {
     listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
     at.sin_family = AF_INET;
@@ -110,6 +113,7 @@ bool CuttingProxy::forward(int from, int to) {
     if (room == 0) return false;
     const ssize_t n = read(from, buf, std::min(room, sizeof buf));
     if (n <= 0) return false;
+    if (holdEach_.count() > 0) std::this_thread::sleep_for(holdEach_);
     for (ssize_t done = 0; done < n;) {
         const ssize_t w = write(to, buf + done, static_cast<std::size_t>(n - done));
         if (w <= 0) return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -14,11 +15,13 @@ namespace e2e {
 // A TCP port on loopback that forwards each connection to the X server's
 // unix socket, counting the bytes that pass in both directions; once
 // `cutAfter` have passed, or cut() is called, it closes every connection
-// and refuses new ones.
+// and refuses new ones. With `holdEach` it holds everything it reads that
+// long before passing it on, as a slow link or a busy server would.
 class CuttingProxy {
 public:
     // The server of xDisplay (":N") on its unix socket.
-    CuttingProxy(const std::string& xDisplay, std::size_t cutAfter);
+    CuttingProxy(const std::string& xDisplay, std::size_t cutAfter,
+                 std::chrono::microseconds holdEach = std::chrono::microseconds(0));
     ~CuttingProxy();
     CuttingProxy(const CuttingProxy&) = delete;
     CuttingProxy& operator=(const CuttingProxy&) = delete;
@@ -44,6 +47,7 @@ private:
 
     std::string socketPath_;
     std::size_t cutAfter_;
+    std::chrono::microseconds holdEach_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<std::size_t> passed_{0};
