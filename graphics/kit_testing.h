@@ -6,7 +6,7 @@
 #include "graphics/canvas.h"             // the canvas pixels, palette, raster calls
 #include "graphics/controls.h"           // what the conveniences type
 #include "graphics/data_format.h"        // the settings and games files
-#include "graphics/deadline.h"           // the halving steps of a wait
+#include "graphics/deadline.h"           // the two steps of a wait's last stretch
 #include "graphics/font.h"               // the stroke face's glyph table
 #include "graphics/generators.h"         // the three C libraries' rand
 #include "graphics/graphics.h"           // the eleven BGI calls

@@ -1,6 +1,6 @@
 // The window backend's system part on Linux: CLOCK_MONOTONIC, absolute
-// sleeps on it, a timer slack of a microsecond, the standard descriptors
-// and the signals that end the program.
+// sleeps on it and polls timed on it, a timer slack of a nanosecond, the
+// standard descriptors and the signals that end the program.
 #include "graphics/sdl/system_linux.h"
 #include "graphics/deadline.h"
 #include "graphics/graphics.h"
@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -19,10 +20,28 @@ namespace kit {
 
 namespace {
 
-void sleepTo(std::int64_t us) {
+// How late this machine wakes the program from a sleep (deadline.h).
+WakeLead lead;
+
+bool sleepTo(std::int64_t us) {
     const timespec until{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
+    return false;
+}
+
+// The descriptor systemWaitReadable waits on.
+int waitedOn = -1;
+
+// The kernel lets a poll end as much as a thousandth of its timeout late,
+// whatever the timer slack: asked that much sooner, it ends by us.
+bool pollTo(std::int64_t us) {
+    const std::int64_t asked = (us - platformNowUs()) * 1000 / 1001;
+    if (asked <= 0) return false;
+    const timespec timeout{static_cast<time_t>(asked / 1000000),
+                           static_cast<long>(asked % 1000000 * 1000)};
+    pollfd readable{waitedOn, POLLIN, 0};
+    return ppoll(&readable, 1, &timeout, nullptr) > 0;
 }
 
 // The default action again, then the signal once more: the program ends as
@@ -63,7 +82,14 @@ void endBySignals() {
 // default 50 us later, which keeps the turn's pace close to its delay.
 void systemStart() { prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
 
-void systemSleepUntil(std::int64_t deadlineUs) { sleepInSteps(deadlineUs, platformNowUs, sleepTo); }
+void systemSleepUntil(std::int64_t deadlineUs) {
+    waitToDeadline(deadlineUs, platformNowUs, sleepTo, lead);
+}
+
+bool systemWaitReadable(int fd, std::int64_t deadlineUs) {
+    waitedOn = fd;
+    return waitToDeadline(deadlineUs, platformNowUs, pollTo, lead);
+}
 
 // CLOCK_MONOTONIC, the clock the last fraction of a wait sleeps on.
 std::int64_t platformNowUs() {

@@ -24,8 +24,12 @@ bool standardDescriptorWasClosed(int fd);
 // not an exit status.
 void endBySignals();
 
-// Sleeps until platformNowUs() >= deadlineUs, in the steps of sleepInSteps
+// Waits until platformNowUs() >= deadlineUs by the rule of waitToDeadline
 // (deadline.h), without handling any event.
 void systemSleepUntil(std::int64_t deadlineUs);
+
+// The same, or until file descriptor fd has something to read before the
+// wait's last stretch (true).
+bool systemWaitReadable(int fd, std::int64_t deadlineUs);
 
 }  // namespace kit

@@ -570,14 +570,25 @@ bool waitEvent(SDL_Event& e) {
     }
 }
 
+// Whether SDL or Xlib holds an event not yet handled.
+bool eventsHeld() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11Queued(window); }
+
 }  // namespace
 
 // A delay under way stands still while nobody sees the window: its deadline
-// moves on by the time the window was away.
+// moves on by the time the window was away. On X with no controller open
+// (which SDL reads in its pump) the delay waits on the X connection itself
+// and pumps SDL's events only when there is news, and its last stretch is
+// the system part's (system_linux.h): a turn's wait is one sleep, where
+// SDL's wait would pump twice, each pump a visit of every source SDL
+// watches. Elsewhere SDL waits, in whole milliseconds, until the last
+// millisecond or two. What arrives during the last stretch waits for the
+// next service call, so the wait ends at its deadline.
 void platformWaitUntil(std::int64_t deadlineUs) {
     const bool pausable = deadlineUs > platformNowUs();
     gamepadsStart();
-    pump();
+    const int connection = gamepadsOpen() ? -1 : x11Connection(window);
+    if (connection < 0 || eventsHeld()) pump();
     for (;;) {
         if (pausable && unseen()) {
             const std::int64_t awayFrom = platformNowUs();
@@ -590,19 +601,18 @@ void platformWaitUntil(std::int64_t deadlineUs) {
         }
         const std::int64_t now = platformNowUs();
         if (now >= deadlineUs) return;
-        // SDL waits in whole milliseconds and may wake a little late: wait
-        // for events until the last millisecond or two, then sleep to the
-        // deadline itself.
-        std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000 - 1, INT_MAX);
-        SDL_Event e;
-        if (leftMs >= 1) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
-        } else {
-            // What arrives during this last stretch waits for the next
-            // service call, so the wait ends at its deadline.
+        if (connection >= 0) {
+            if (!eventsHeld() && !systemWaitReadable(connection, deadlineUs)) return;
+            pump();
+            continue;
+        }
+        const std::int64_t leftMs = std::min<std::int64_t>((deadlineUs - now) / 1000 - 1, INT_MAX);
+        if (leftMs < 1) {
             systemSleepUntil(deadlineUs);
             return;
         }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(leftMs))) handle(e);
         handleQueued();
     }
 }

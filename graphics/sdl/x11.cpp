@@ -111,15 +111,33 @@ void x11WatchKeyPresses() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-bool x11Quiet(SDL_Window* window) {
-    // The connection is looked up once: the window keeps it for its life.
+namespace {
+
+// The window's X connection, or null on another display system; looked up
+// once, since the window keeps it for its life.
+Display* connectionOf(SDL_Window* window) {
     static SDL_SysWMinfo info;
     static const bool onX = x11Info(window, info);
-    if (!onX) return false;
-    Display* dpy = info.info.x11.display;
-    if (XQLength(dpy) > 0) return false;
+    return onX ? info.info.x11.display : nullptr;
+}
+
+}  // namespace
+
+bool x11Quiet(SDL_Window* window) {
+    Display* dpy = connectionOf(window);
+    if (!dpy || XQLength(dpy) > 0) return false;
     pollfd fd{ConnectionNumber(dpy), POLLIN, 0};
     return poll(&fd, 1, 0) == 0;
+}
+
+int x11Connection(SDL_Window* window) {
+    Display* dpy = connectionOf(window);
+    return dpy ? ConnectionNumber(dpy) : -1;
+}
+
+bool x11Queued(SDL_Window* window) {
+    Display* dpy = connectionOf(window);
+    return dpy && XQLength(dpy) > 0;
 }
 
 void x11Sync(SDL_Window* window) {

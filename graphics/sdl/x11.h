@@ -57,6 +57,14 @@ void x11ShowConverted(const SDL_Rect* rects, int count);
 // only a pump can tell.
 bool x11Quiet(SDL_Window* window);
 
+// The X connection's file descriptor, which has something to read when
+// the server sent news; -1 on another display system.
+int x11Connection(SDL_Window* window);
+
+// Whether Xlib holds events already read from the connection (as while
+// waiting for a reply), which the descriptor no longer shows.
+bool x11Queued(SDL_Window* window);
+
 // Waits until the X server has taken every request made so far for the
 // window, so that an error among them comes back now; nothing on another
 // display system.
