@@ -102,6 +102,7 @@ void gamepadsStart() {
     started = true;
     // Without controller support (no device access at all) the window
     // plays on with the keyboard alone.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
     deviceNoticed = SDL_RegisterEvents(1);
     if (deviceNoticed != static_cast<Uint32>(-1)) watchDevices(wakeForDevices);
@@ -113,8 +114,16 @@ bool gamepadsOpen() {
     return false;
 }
 
+void gamepadsRead() {
+    if (gamepadsOpen()) SDL_JoystickUpdate();
+}
+
 bool gamepadHandle(const SDL_Event& e) {
-    if (e.type == deviceNoticed) return true;
+    // Whatever SDL finds arrives as events behind this one.
+    if (e.type == deviceNoticed) {
+        SDL_JoystickUpdate();
+        return true;
+    }
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: open(e.cdevice.which); return true;
     case SDL_CONTROLLERDEVICEREMOVED: close(e.cdevice.which); return true;

@@ -17,6 +17,13 @@ void gamepadsStart();
 // Whether a controller is open.
 bool gamepadsOpen();
 
+// SDL's pump looks at every source of its joystick support (udev's
+// monitors, the hidraw devices, the open controllers), which a waiting
+// program pays for at each wake-up; the kit has it look only while a
+// controller is open, in each of its own pumps, through this, and once
+// for each device notice.
+void gamepadsRead();
+
 // Handles a controller event: opens and closes controllers as they come
 // and go and queues the keys of their buttons and stick; the event a
 // device notice woke the program with does nothing more. False for any

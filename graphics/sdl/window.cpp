@@ -535,6 +535,7 @@ namespace {
 // Every pump asks the X server for news, so the display is pumped once per
 // service call and what SDL already holds is taken without asking again.
 void pump() {
+    gamepadsRead();
     SDL_PumpEvents();
     handleQueued();
 }
@@ -564,6 +565,7 @@ constexpr int PAD_LOOK_MS = 10;
 bool waitEvent(SDL_Event& e) {
     if (!gamepadsOpen()) return SDL_WaitEvent(&e) != 0;
     for (;;) {
+        gamepadsRead();
         SDL_PumpEvents();
         if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
         SDL_Delay(PAD_LOOK_MS);
