@@ -5,6 +5,8 @@
 # With SCREEN=WIDTHxHEIGHT (1366x768, 1920x1080, 3840x2160) the screen has that size
 # and openbox runs on it, and fullscreen_game makes the game fullscreen;
 # canvas_point maps a canvas pixel to the screen pixel showing it.
+# XVFB_ARGS adds arguments of the X server's own (such as its keyboard's
+# auto-repeat, -ardelay and -arinterval).
 
 XVFB_PID=""
 WM_PID=""
@@ -45,8 +47,9 @@ floor_programs() {
 start_xvfb() {
   local number_file display=""
   number_file=$(mktemp /tmp/quorvel-display.XXXXXX)
+  # shellcheck disable=SC2086
   setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 "${SCREEN:-640x480}x24" -nolisten tcp \
-    -noreset -br 3>"$number_file" >/dev/null 2>&1 &
+    -noreset -br ${XVFB_ARGS:-} 3>"$number_file" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 1500); do
     if [[ $(wc -l <"$number_file") -ge 1 ]]; then
@@ -172,6 +175,16 @@ cpu_ns() {
   local total=0 t
   for t in /proc/"$1"/task/*/schedstat; do
     total=$((total + $(awk '{print $1}' "$t")))
+  done
+  echo "$total"
+}
+
+# The wake-ups of all the process's threads: each time one blocked (its
+# voluntary context switches), which only a wake-up ends.
+wakeups() {
+  local total=0 t
+  for t in /proc/"$1"/task/*/status; do
+    total=$((total + $(awk '$1 == "voluntary_ctxt_switches:" {print $2}' "$t")))
   done
   echo "$total"
 }
