@@ -58,9 +58,10 @@ static_assert(sizeof(SDL_TextInputEvent::text) <= KEY_TEXT_BYTES);
 bool fullscreenAsked = false;
 
 // What the display libraries print while the window opens (Xlib's
-// "Authorization required ..." for one) is held back: on failure it follows
-// the one line the game prints, or gives that line its detail; on success it
-// is passed on unchanged.
+// "Authorization required ..." for one, libwayland's complaint before a
+// named list goes on to X) is held back: on failure it follows the one line
+// the game prints, or gives that line its detail; on success it is
+// dropped, and a successful start says nothing.
 bool opening = false;  // platformOpen under way
 bool holding = false;  // stderr held
 // Held text beyond this is dropped; the libraries print a line or two.
@@ -79,13 +80,6 @@ void hold() {
 void release(char* held, std::size_t size) {
     holding = false;
     releaseStderr(held, size);
-}
-
-// Passes on unchanged what the libraries printed while stderr was held.
-void releaseToStderr() {
-    char held[HELD];
-    release(held, sizeof held);
-    std::fputs(held, stderr);
 }
 
 // Ends the program while the window opens: one line, what the libraries
@@ -130,10 +124,7 @@ bool initVideo(const char* driver) {
     hold();
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     release(heldBack, sizeof heldBack);
-    if (ok) {
-        std::fputs(heldBack, stderr);
-        heldBack[0] = '\0';
-    }
+    if (ok) heldBack[0] = '\0';
     return ok;
 }
 
@@ -486,7 +477,7 @@ void platformOpen() {
     // program's first picture is.
     x11Sync(window);
     opening = false;
-    releaseToStderr();
+    release(nullptr, 0);
 }
 
 void platformPresent(const Rect* changed, int count) {

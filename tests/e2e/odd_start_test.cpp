@@ -1,7 +1,8 @@
 // The game started in odd surroundings: with standard input, output or
 // error closed, which must not hand the display's connection one of those
-// descriptors, and on a 30-bit screen, where it must show the same
-// pictures as anywhere else.
+// descriptors; with display settings that point elsewhere before X, where a
+// successful start must still say nothing; and on a 30-bit screen, where
+// it must show the same pictures as anywhere else.
 #include "cutting_proxy.h"
 #include "game_window.h"
 
@@ -66,6 +67,52 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosedCase{"All", "<&- >&- 2>&-", {0, 1, 2}, false},
                       ClosedCase{"AllWithEventLogging", "<&- >&- 2>&-", {0, 1, 2}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct QuietCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> set;  // "" value: unset
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class QuietStart : public ::testing::TestWithParam<QuietCase> {};
+
+// What a display library printed on the way to the window that opened
+// (libwayland's complaint about XDG_RUNTIME_DIR before SDL went on to X)
+// is not the player's business: the game plays, ends with status 0 and
+// has written nothing.
+TEST_P(QuietStart, SaysNothingWhenTheWindowOpens) {
+    auto x = std::make_unique<xsession::XvfbSession>();
+    xsession::Environment env = gameEnvironment(x->environment(), FIXED_TIME);
+    for (const auto& [name, value] : GetParam().set) {
+        if (value.empty())
+            env.unset(name);
+        else
+            env.set(name, value);
+    }
+    xsession::ChildProcess game({gamePath()}, env);
+    auto found = x->findWindows("QUORVEL", Millis(20000));
+    ASSERT_EQ(found.size(), 1u) << "no window; stderr: " << game.stderrText();
+    x->focus(found[0]);
+    x->typeKeys({"x", "s"});
+    std::this_thread::sleep_for(Millis(500));
+    x->requestClose(found[0]);
+    const auto status = game.wait(Millis(30000));
+    ASSERT_TRUE(status) << "still running 30 s after the close request";
+    EXPECT_TRUE(status->exited) << "ended by signal " << status->signal;
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(game.stderrText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuietStart,
+                         ::testing::Values(QuietCase{"WaylandNamedBeforeX",
+                                                     {{"SDL_VIDEODRIVER", "wayland,x11"},
+                                                      {"WAYLAND_DISPLAY", ""},
+                                                      {"XDG_RUNTIME_DIR", ""}}},
+                                           QuietCase{"WaylandDisplayBesideX",
+                                                     {{"WAYLAND_DISPLAY", "wayland-quorvel-none"},
+                                                      {"XDG_RUNTIME_DIR", ""}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // An Xvfb whose screen has the given depth, and the game's window on it
 // driven with xdotool and read back with xwd.
