@@ -166,4 +166,10 @@ CommandLine readCommandLine(int argc, const char* const* argv, const char* progr
     return line;
 }
 
+void writeErrorLine(char* line, std::size_t size, const char* program, const char* reason) {
+    if (size == 0) return;
+    line[0] = '\0';
+    appendText(line, size, "%s: write error: %s\n", program, reason);
+}
+
 }  // namespace kit

@@ -53,4 +53,12 @@ struct CommandLine {
 CommandLine readCommandLine(int argc, const char* const* argv, const char* program,
                             const char* version);
 
+// When the text a command line prints could not be written (its output a
+// full disk, a device that takes nothing): the one line the program then
+// writes to stderr, as the GNU tools word it ("quorvel: write error: No
+// space left on device", with the system's reason), into line[0, size),
+// and the status it ends with instead.
+constexpr int WRITE_ERROR_STATUS = 1;
+void writeErrorLine(char* line, std::size_t size, const char* program, const char* reason);
+
 }  // namespace kit

@@ -44,7 +44,14 @@ void takeOptions(int argc, char** argv, char**) {
     if (line.scores) printScores();
     std::FILE* out = line.status == 0 ? stdout : stderr;
     std::fputs(line.text, out);
-    std::fflush(out);
+    // Help or version that did not reach the output is a failure of its
+    // own; a fault that did not reach stderr keeps its status.
+    if ((std::fflush(out) != 0 || std::ferror(out)) && out == stdout) {
+        char failed[256];
+        kit::writeErrorLine(failed, sizeof failed, BGI_PROGRAM_NAME, std::strerror(errno));
+        std::fputs(failed, stderr);
+        std::exit(kit::WRITE_ERROR_STATUS);
+    }
     std::exit(line.status);
 }
 
