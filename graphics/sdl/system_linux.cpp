@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kit {
@@ -72,6 +73,19 @@ void openStandardDescriptors() {
 }
 
 bool standardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && wasClosed[fd]; }
+
+bool systemShortOfDescriptors(long* limit) {
+    // The X connection takes two (SDL's and the one it sends its wake-up
+    // messages on), the held stderr two more while a driver starts.
+    constexpr int HANDFUL = 8;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return false;
+    *limit = static_cast<long>(files.rlim_cur);
+    int free = 0;
+    for (long fd = 0; fd < *limit && free < HANDFUL; ++fd)
+        if (fcntl(static_cast<int>(fd), F_GETFD) == -1 && errno == EBADF) ++free;
+    return free < HANDFUL;
+}
 
 void endBySignals() {
     std::signal(SIGTERM, endBySignal);

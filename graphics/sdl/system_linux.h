@@ -19,6 +19,11 @@ void openStandardDescriptors();
 // so that what is written to it goes nowhere.
 bool standardDescriptorWasClosed(int fd);
 
+// Whether the process is so near its limit of open files (ulimit -n) that a
+// display's connection may find no descriptor: fewer than a handful free
+// below it. *limit gets the limit.
+bool systemShortOfDescriptors(long* limit);
+
 // From here on SIGTERM and SIGINT end the program by the signal itself,
 // whatever handler a library installed before: the parent sees the signal,
 // not an exit status.

@@ -136,6 +136,19 @@ void addHeldBackDetail(char* reason, std::size_t size) {
     if (line[0]) appendText(reason, size, " (%s)", line);
 }
 
+// Too near the limit of open files for a connection to find a descriptor,
+// which the libraries report as a display they cannot reach: then that is
+// the reason, for the display `what` names.
+bool outOfDescriptors(char* reason, std::size_t size, const char* what) {
+    long limit = 0;
+    if (!systemShortOfDescriptors(&limit)) return false;
+    appendText(reason, size,
+               "too few file descriptors are left to connect to %s: the limit of open files "
+               "(ulimit -n) is %ld",
+               what, limit);
+    return true;
+}
+
 // Left to itself SDL falls back silently to an invisible driver when no
 // display is reachable, so only the desktop drivers are tried, each where
 // its display is announced. A list the user names in SDL_VIDEODRIVER is
@@ -152,8 +165,12 @@ void startVideo() {
             failOpen(reason);
         }
         if (!initVideo(visible)) {
-            appendText(reason, sizeof reason, "SDL_VIDEODRIVER=%s: %s", named, SDL_GetError());
-            addHeldBackDetail(reason, sizeof reason);
+            char what[REASON];
+            std::snprintf(what, sizeof what, "the display of SDL_VIDEODRIVER=%s", named);
+            if (!outOfDescriptors(reason, sizeof reason, what)) {
+                appendText(reason, sizeof reason, "SDL_VIDEODRIVER=%s: %s", named, SDL_GetError());
+                addHeldBackDetail(reason, sizeof reason);
+            }
             failOpen(reason);
         }
         return;
@@ -169,8 +186,12 @@ void startVideo() {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     if (x11 && *x11) {
         if (initVideo("x11")) return;
-        appendText(reason, sizeof reason, "cannot connect to the X display '%s'", x11);
-        addHeldBackDetail(reason, sizeof reason);
+        char what[REASON];
+        std::snprintf(what, sizeof what, "the X display '%s'", x11);
+        if (!outOfDescriptors(reason, sizeof reason, what)) {
+            appendText(reason, sizeof reason, "cannot connect to %s", what);
+            addHeldBackDetail(reason, sizeof reason);
+        }
     }
     // The Wayland client library prints its own complaint when it cannot
     // even build the socket path, so it is asked only when it can.
@@ -178,9 +199,12 @@ void startVideo() {
         if (reason[0]) appendText(reason, sizeof reason, "; ");
         if (wayland[0] == '/' || (runtimeDir && runtimeDir[0] == '/')) {
             if (initVideo("wayland")) return;
-            appendText(reason, sizeof reason, "cannot connect to the Wayland display '%s'",
-                       wayland);
-            addHeldBackDetail(reason, sizeof reason);
+            char what[REASON];
+            std::snprintf(what, sizeof what, "the Wayland display '%s'", wayland);
+            if (!outOfDescriptors(reason, sizeof reason, what)) {
+                appendText(reason, sizeof reason, "cannot connect to %s", what);
+                addHeldBackDetail(reason, sizeof reason);
+            }
         } else {
             appendText(reason, sizeof reason, "WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not");
         }

@@ -1,8 +1,9 @@
 // The game started where no window can be had: no display at all, a
 // display nobody serves, a server whose only screen has no visual the
-// window can draw in, and a server that refuses the client. Each time the
-// game says so in one line on stderr and ends with status 1, without a
-// signal or a core dump.
+// window can draw in, a server that refuses the client, and a limit of open
+// files that leaves no descriptor for the connection. Each time the game
+// says so in one line on stderr and ends with status 1, without a signal or
+// a core dump.
 #include "game_window.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ struct NoWindow {
     const char* name;
     // Sets up what the game meets and returns its environment.
     std::function<xsession::Environment(std::optional<OddServer>&)> setUp;
-    const char* says;  // a part of the one line
+    const char* says;   // a part of the one line
+    int fileLimit = 0;  // ulimit -n for the game, when not 0
 };
 
 const NoWindow CASES[] = {
@@ -110,6 +112,14 @@ const NoWindow CASES[] = {
              .set("XAUTHORITY", "/nonexistent/quorvel-no-cookie");
      },
      "cannot connect"},
+    {"TooFewFileDescriptors",
+     // Up and serving, but three descriptors beyond the standard ones leave
+     // none for the display's connection.
+     [](std::optional<OddServer>& server) {
+         server.emplace(std::vector<std::string>{"-screen", "0", "640x480x24"}, false);
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", server->display());
+     },
+     "the limit of open files (ulimit -n) is 6", 6},
 };
 
 void PrintTo(const NoWindow& c, std::ostream* os) { *os << c.name; }
@@ -119,7 +129,11 @@ class NoWindowTest : public ::testing::TestWithParam<NoWindow> {};
 TEST_P(NoWindowTest, OneLineOnStderrAndStatusOne) {
     std::optional<OddServer> server;
     const xsession::Environment env = gameEnvironment(GetParam().setUp(server), 1734000300);
-    xsession::RunResult r = xsession::run({gamePath()}, env, Millis(20000));
+    std::vector<std::string> argv{gamePath()};
+    if (GetParam().fileLimit)
+        argv = {"/bin/sh", "-c",
+                "ulimit -n " + std::to_string(GetParam().fileLimit) + "; exec \"$0\"", gamePath()};
+    xsession::RunResult r = xsession::run(argv, env, Millis(20000));
     ASSERT_FALSE(r.timedOut) << "the game still ran after 20 s";
     EXPECT_TRUE(r.status.exited) << "ended by signal " << r.status.signal;
     EXPECT_FALSE(r.status.coreDumped);
