@@ -11,6 +11,7 @@ namespace kit {
 namespace {
 
 std::FILE* capture = nullptr;
+int captureFd = -1;
 int savedErr = -1;
 
 }  // namespace
@@ -19,16 +20,25 @@ void holdStderr() {
     std::fflush(stderr);
     capture = std::tmpfile();
     savedErr = capture ? dup(STDERR_FILENO) : -1;
-    if (savedErr >= 0) dup2(fileno(capture), STDERR_FILENO);
+    if (savedErr >= 0) {
+        captureFd = fileno(capture);
+        dup2(captureFd, STDERR_FILENO);
+    }
 }
+
+int stderrReleasedFd() { return savedErr >= 0 ? savedErr : STDERR_FILENO; }
+
+int heldTextFd() { return savedErr >= 0 ? captureFd : -1; }
 
 std::size_t releaseStderr(char* held, std::size_t size) {
     std::size_t n = 0;
     if (savedErr >= 0) {
         std::fflush(stderr);
         dup2(savedErr, STDERR_FILENO);
-        close(savedErr);
+        const int was = savedErr;
         savedErr = -1;
+        captureFd = -1;
+        close(was);
         std::rewind(capture);
         if (size > 1) n = std::fread(held, 1, size - 1, capture);
     }

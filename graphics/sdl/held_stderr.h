@@ -18,6 +18,13 @@ void holdStderr();
 // length put.
 std::size_t releaseStderr(char* held, std::size_t size);
 
+// For a signal handler, which may call neither of the above: the
+// descriptor stderr goes back to when released (the one it was held from,
+// or 2 when nothing is held), and the descriptor of the text held so far,
+// written from its start (-1 when nothing is held).
+int stderrReleasedFd();
+int heldTextFd();
+
 // The first line of text that holds more than blanks and line ends, from its
 // first other character to the end of that line, into line[0, size) and cut
 // where it does not fit; "" when there is none.

@@ -1,18 +1,23 @@
 // The window backend's system part on Linux: CLOCK_MONOTONIC, absolute
 // sleeps on it and polls timed on it, a timer slack of a nanosecond, the
-// standard descriptors and the signals that end the program.
+// standard descriptors, the signals that end the program and the ceiling
+// of the window's opening.
 #include "graphics/sdl/system_linux.h"
 #include "graphics/deadline.h"
 #include "graphics/graphics.h"
 #include "graphics/platform.h"
+#include "graphics/sdl/held_stderr.h"
 #include "graphics/sdl/storage_linux.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -54,6 +59,30 @@ void endBySignal(int sig) {
 
 bool wasClosed[3] = {false, false, false};
 
+// The ceiling's line, as systemCeilingLine copied it.
+char ceilingLine[1536] = "";
+volatile std::size_t ceilingLength = 0;
+
+void writeAll(int fd, const char* text, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, text, length);
+        if (n <= 0) return;
+        text += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+// SIGALRM at the ceiling; only calls a signal handler may make.
+void ceilingReached(int) {
+    const int out = stderrReleasedFd();
+    writeAll(out, ceilingLine, ceilingLength);
+    const int held = heldTextFd();
+    char text[4096];
+    const ssize_t n = held >= 0 ? pread(held, text, sizeof text, 0) : 0;
+    if (n > 0) writeAll(out, text, static_cast<std::size_t>(n));
+    _exit(1);
+}
+
 // Before anything else runs, the program's own constructors included.
 [[gnu::constructor(101)]] void atLoad() { openStandardDescriptors(); }
 
@@ -85,6 +114,29 @@ bool systemShortOfDescriptors(long* limit) {
     for (long fd = 0; fd < *limit && free < HANDFUL; ++fd)
         if (fcntl(static_cast<int>(fd), F_GETFD) == -1 && errno == EBADF) ++free;
     return free < HANDFUL;
+}
+
+void systemStartCeiling(unsigned seconds) {
+    struct sigaction reached {};
+    reached.sa_handler = ceilingReached;
+    sigaction(SIGALRM, &reached, nullptr);
+    alarm(seconds);
+}
+
+void systemCeilingLine(const char* line) {
+    // Not while the handler could read it half written.
+    ceilingLength = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::size_t length = std::strlen(line);
+    if (length >= sizeof ceilingLine) length = sizeof ceilingLine - 1;
+    std::memcpy(ceilingLine, line, length);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ceilingLength = length;
+}
+
+void systemStopCeiling() {
+    alarm(0);
+    std::signal(SIGALRM, SIG_DFL);
 }
 
 void endBySignals() {

@@ -24,6 +24,15 @@ bool standardDescriptorWasClosed(int fd);
 // below it. *limit gets the limit.
 bool systemShortOfDescriptors(long* limit);
 
+// A ceiling on a wait that may never end: `seconds` from systemStartCeiling
+// on, unless systemStopCeiling came first, the program ends with status 1
+// after writing the line last given to systemCeilingLine (copied then,
+// since a signal handler can format nothing) and what stderr holds back
+// (held_stderr.h) to where stderr goes when released.
+void systemStartCeiling(unsigned seconds);
+void systemCeilingLine(const char* line);
+void systemStopCeiling();
+
 // From here on SIGTERM and SIGINT end the program by the signal itself,
 // whatever handler a library installed before: the parent sees the signal,
 // not an exit status.

@@ -72,6 +72,19 @@ char heldBack[HELD] = "";
 // libraries gave, cut at the end.
 constexpr std::size_t REASON = 1024;
 
+// Opening the window has a ceiling: a server that takes the connection and
+// never answers would leave Xlib waiting for good. Past it the program ends
+// with the line of what it was waiting for, made before each attempt.
+constexpr unsigned OPEN_CEILING_S = 10;
+
+void awaitingAnswerFrom(const char* what) {
+    char line[REASON + 160] = "";
+    appendText(line, sizeof line,
+               "%s: cannot open the game window: %s did not answer within %u s\n", BGI_PROGRAM_NAME,
+               what, OPEN_CEILING_S);
+    systemCeilingLine(line);
+}
+
 void hold() {
     holdStderr();
     holding = true;
@@ -85,6 +98,7 @@ void release(char* held, std::size_t size) {
 // Ends the program while the window opens: one line, what the libraries
 // printed after it. SDL is shut down unless the display is gone already.
 [[noreturn]] void failOpen(const char* reason, bool quitSdl = true) {
+    systemStopCeiling();
     char held[HELD] = "";
     if (holding) release(held, sizeof held);
     opening = false;
@@ -98,6 +112,7 @@ void release(char* held, std::size_t size) {
 // Whatever else ends the program while the window opens leaves its line too.
 void endedWhileOpening() {
     if (!opening) return;
+    systemStopCeiling();
     opening = false;
     char held[HELD] = "";
     if (holding) release(held, sizeof held);
@@ -164,9 +179,10 @@ void startVideo() {
                        "SDL_VIDEODRIVER=%s names no driver that shows a window", named);
             failOpen(reason);
         }
+        char what[REASON];
+        std::snprintf(what, sizeof what, "the display of SDL_VIDEODRIVER=%s", named);
+        awaitingAnswerFrom(what);
         if (!initVideo(visible)) {
-            char what[REASON];
-            std::snprintf(what, sizeof what, "the display of SDL_VIDEODRIVER=%s", named);
             if (!outOfDescriptors(reason, sizeof reason, what)) {
                 appendText(reason, sizeof reason, "SDL_VIDEODRIVER=%s: %s", named, SDL_GetError());
                 addHeldBackDetail(reason, sizeof reason);
@@ -176,7 +192,10 @@ void startVideo() {
         return;
     }
     const char* x11 = std::getenv("DISPLAY");
+    char what[REASON];
     if (x11 && *x11) {
+        std::snprintf(what, sizeof what, "the X display '%s'", x11);
+        awaitingAnswerFrom(what);
         // What Xlib says when it cannot connect, it says again to SDL below.
         hold();
         x11ChooseVisual(x11);
@@ -186,8 +205,6 @@ void startVideo() {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     if (x11 && *x11) {
         if (initVideo("x11")) return;
-        char what[REASON];
-        std::snprintf(what, sizeof what, "the X display '%s'", x11);
         if (!outOfDescriptors(reason, sizeof reason, what)) {
             appendText(reason, sizeof reason, "cannot connect to %s", what);
             addHeldBackDetail(reason, sizeof reason);
@@ -198,9 +215,9 @@ void startVideo() {
     if (wayland && *wayland) {
         if (reason[0]) appendText(reason, sizeof reason, "; ");
         if (wayland[0] == '/' || (runtimeDir && runtimeDir[0] == '/')) {
-            if (initVideo("wayland")) return;
-            char what[REASON];
             std::snprintf(what, sizeof what, "the Wayland display '%s'", wayland);
+            awaitingAnswerFrom(what);
+            if (initVideo("wayland")) return;
             if (!outOfDescriptors(reason, sizeof reason, what)) {
                 appendText(reason, sizeof reason, "cannot connect to %s", what);
                 addHeldBackDetail(reason, sizeof reason);
@@ -452,6 +469,7 @@ void platformOpen() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     opening = true;
     std::atexit(endedWhileOpening);
+    systemStartCeiling(OPEN_CEILING_S);
     systemStart();
     x11CatchErrors(displayFailed);
     startVideo();
@@ -500,6 +518,7 @@ void platformOpen() {
     // among them is one of the opening. Nothing is presented yet; the
     // program's first picture is.
     x11Sync(window);
+    systemStopCeiling();
     opening = false;
     release(nullptr, 0);
 }

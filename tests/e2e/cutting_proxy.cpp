@@ -87,11 +87,16 @@ void CuttingProxy::run() {
         close(l.client);
         close(l.server);
     }
+    for (const int client : unanswered_) close(client);
 }
 
 void CuttingProxy::accept(bool cutDone, std::vector<Link>& links) {
     const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) return;
+    if (silent_) {
+        unanswered_.push_back(client);
+        return;
+    }
     const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un at{};
     at.sun_family = AF_UNIX;

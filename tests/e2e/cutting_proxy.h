@@ -16,7 +16,8 @@ namespace e2e {
 // unix socket, counting the bytes that pass in both directions; once
 // `cutAfter` have passed, or cut() is called, it closes every connection
 // and refuses new ones. With `holdEach` it holds everything it reads that
-// long before passing it on, as a slow link or a busy server would.
+// long before passing it on, as a slow link or a busy server would; told
+// so, it answers nothing at all.
 class CuttingProxy {
 public:
     // The server of xDisplay (":N") on its unix socket.
@@ -31,6 +32,10 @@ public:
 
     std::size_t passed() const { return passed_; }
     void cut() { cutNow_ = true; }
+
+    // From now on connections are taken and kept open, but nothing is read
+    // from them nor passed on: a server that never answers.
+    void neverAnswer() { silent_ = true; }
 
     // Waits until nothing has passed for half a second, as when the program
     // waits for a key; returns how much passed until then.
@@ -51,7 +56,8 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<std::size_t> passed_{0};
-    std::atomic<bool> cutNow_{false}, stop_{false};
+    std::atomic<bool> cutNow_{false}, stop_{false}, silent_{false};
+    std::vector<int> unanswered_;
     std::thread thread_;
 };
 

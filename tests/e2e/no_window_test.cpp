@@ -4,6 +4,7 @@
 // files that leaves no descriptor for the connection. Each time the game
 // says so in one line on stderr and ends with status 1, without a signal or
 // a core dump.
+#include "cutting_proxy.h"
 #include "game_window.h"
 
 #include <gtest/gtest.h>
@@ -65,59 +66,75 @@ xsession::Environment without(std::initializer_list<const char*> names) {
     return env;
 }
 
+// What a case sets up for the game to meet.
+struct Surroundings {
+    std::optional<OddServer> server;
+    std::unique_ptr<CuttingProxy> proxy;
+};
+
 struct NoWindow {
     const char* name;
     // Sets up what the game meets and returns its environment.
-    std::function<xsession::Environment(std::optional<OddServer>&)> setUp;
+    std::function<xsession::Environment(Surroundings&)> setUp;
     const char* says;   // a part of the one line
     int fileLimit = 0;  // ulimit -n for the game, when not 0
 };
 
 const NoWindow CASES[] = {
     {"NoDisplay",
-     [](std::optional<OddServer>&) {
+     [](Surroundings&) {
          return without({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
      },
      "no display"},
     {"DisplayNobodyServes",
      // Our servers never listen on TCP, so nothing answers there.
-     [](std::optional<OddServer>&) {
+     [](Surroundings&) {
          return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", "localhost:119");
      },
      "localhost:119"},
     {"WaylandDisplayWithoutRuntimeDir",
-     [](std::optional<OddServer>&) {
+     [](Surroundings&) {
          return without({"DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"})
              .set("WAYLAND_DISPLAY", "wayland-quorvel-none");
      },
      "XDG_RUNTIME_DIR"},
     {"WaylandDisplayNobodyServes",
-     [](std::optional<OddServer>&) {
+     [](Surroundings&) {
          return without({"DISPLAY", "SDL_VIDEODRIVER"})
              .set("XDG_RUNTIME_DIR", "/tmp")
              .set("WAYLAND_DISPLAY", "wayland-quorvel-none");
      },
      "wayland-quorvel-none"},
     {"ScreenWithoutAUsableVisual",
-     [](std::optional<OddServer>& server) {
-         server.emplace(std::vector<std::string>{"-screen", "0", "640x480x8"}, false);
-         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", server->display());
+     [](Surroundings& s) {
+         s.server.emplace(std::vector<std::string>{"-screen", "0", "640x480x8"}, false);
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", s.server->display());
      },
      "cannot open the game window"},
     {"ServerRefusingTheClient",
-     [](std::optional<OddServer>& server) {
-         server.emplace(std::vector<std::string>{"-screen", "0", "1024x768x24"}, true);
+     [](Surroundings& s) {
+         s.server.emplace(std::vector<std::string>{"-screen", "0", "1024x768x24"}, true);
          return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
-             .set("DISPLAY", server->display())
+             .set("DISPLAY", s.server->display())
              .set("XAUTHORITY", "/nonexistent/quorvel-no-cookie");
      },
      "cannot connect"},
+    {"ServerThatNeverAnswers",
+     // A listener on the display's socket that takes the connection and
+     // never writes a byte (no server behind it): the opening's ceiling
+     // ends the wait.
+     [](Surroundings& s) {
+         s.proxy = std::make_unique<CuttingProxy>(":0", SIZE_MAX);
+         s.proxy->neverAnswer();
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", s.proxy->display());
+     },
+     "did not answer within 10 s"},
     {"TooFewFileDescriptors",
      // Up and serving, but three descriptors beyond the standard ones leave
      // none for the display's connection.
-     [](std::optional<OddServer>& server) {
-         server.emplace(std::vector<std::string>{"-screen", "0", "640x480x24"}, false);
-         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", server->display());
+     [](Surroundings& s) {
+         s.server.emplace(std::vector<std::string>{"-screen", "0", "640x480x24"}, false);
+         return without({"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}).set("DISPLAY", s.server->display());
      },
      "the limit of open files (ulimit -n) is 6", 6},
 };
@@ -127,8 +144,8 @@ void PrintTo(const NoWindow& c, std::ostream* os) { *os << c.name; }
 class NoWindowTest : public ::testing::TestWithParam<NoWindow> {};
 
 TEST_P(NoWindowTest, OneLineOnStderrAndStatusOne) {
-    std::optional<OddServer> server;
-    const xsession::Environment env = gameEnvironment(GetParam().setUp(server), 1734000300);
+    Surroundings surroundings;
+    const xsession::Environment env = gameEnvironment(GetParam().setUp(surroundings), 1734000300);
     std::vector<std::string> argv{gamePath()};
     if (GetParam().fileLimit)
         argv = {"/bin/sh", "-c",

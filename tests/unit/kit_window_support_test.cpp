@@ -80,8 +80,16 @@ TEST(KitHeldStderr, WhatIsWrittenMeanwhileIsReturnedAndStderrComesBack) {
     std::fputs("through stdio\n", stderr);
     const char raw[] = "straight to the descriptor\n";
     const bool wrote = write(STDERR_FILENO, raw, sizeof raw - 1) == sizeof raw - 1;
+    // What a signal handler reaches while it is held: the text so far, from
+    // its start, and the descriptor the release goes back to.
+    char soFar[256] = {};
+    const ssize_t soFarLength = pread(kit::heldTextFd(), soFar, sizeof soFar - 1, 0);
+    const char direct[] = "past the hold\n";
+    const bool wroteDirect =
+        write(kit::stderrReleasedFd(), direct, sizeof direct - 1) == sizeof direct - 1;
     char heldText[256];
     const std::size_t heldLength = kit::releaseStderr(heldText, sizeof heldText);
+    const int heldFdAfter = kit::heldTextFd(), releasedFdAfter = kit::stderrReleasedFd();
     const std::string held = heldText;
     std::fputs("after the release\n", stderr);
     std::fflush(stderr);
@@ -94,9 +102,14 @@ TEST(KitHeldStderr, WhatIsWrittenMeanwhileIsReturnedAndStderrComesBack) {
     std::fclose(outside);
 
     EXPECT_TRUE(wrote);
+    EXPECT_TRUE(wroteDirect);
     EXPECT_EQ(held, "through stdio\nstraight to the descriptor\n");
+    EXPECT_EQ(std::string(soFar, soFarLength > 0 ? static_cast<std::size_t>(soFarLength) : 0),
+              held);
     EXPECT_EQ(heldLength, held.size());
-    EXPECT_EQ(std::string(buf, n), "after the release\n");
+    EXPECT_EQ(std::string(buf, n), "past the hold\nafter the release\n");
+    EXPECT_EQ(heldFdAfter, -1);
+    EXPECT_EQ(releasedFdAfter, STDERR_FILENO);
     char again[8] = "stale";
     EXPECT_EQ(kit::releaseStderr(again, sizeof again), 0u);
     EXPECT_STREQ(again, "") << "a second release holds nothing";
