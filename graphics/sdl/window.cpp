@@ -612,18 +612,18 @@ bool eventsHeld() { return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x11Qu
 }  // namespace
 
 // A delay under way stands still while nobody sees the window: its deadline
-// moves on by the time the window was away. On X with no controller open
-// (which SDL reads in its pump) the delay waits on the X connection itself
-// and pumps SDL's events only when there is news, and its last stretch is
-// the system part's (system_linux.h): a turn's wait is one sleep, where
-// SDL's wait would pump twice, each pump a visit of every source SDL
-// watches. Elsewhere SDL waits, in whole milliseconds, until the last
-// millisecond or two. What arrives during the last stretch waits for the
-// next service call, so the wait ends at its deadline.
+// moves on by the time the window was away. On X the delay waits on the X
+// connection itself and pumps SDL's events only when there is news, and
+// its last stretch is the system part's (system_linux.h): a turn's wait is
+// one sleep, where SDL's wait would pump twice, each pump a visit of every
+// source SDL watches. An open controller is read at the pumps (the next
+// kbhit's, in play). Elsewhere SDL waits, in whole milliseconds, until the
+// last millisecond or two. What arrives during the last stretch waits for
+// the next service call, so the wait ends at its deadline.
 void platformWaitUntil(std::int64_t deadlineUs) {
     const bool pausable = deadlineUs > platformNowUs();
     gamepadsStart();
-    const int connection = gamepadsOpen() ? -1 : x11Connection(window);
+    const int connection = x11Connection(window);
     if (connection < 0 || eventsHeld()) pump();
     for (;;) {
         if (pausable && unseen()) {
