@@ -186,6 +186,12 @@ mergeInto(LibraryManager.library, {
       } else if (bulk >= kitWeb.CLAMP_MS) {
         kitWeb.timer = setTimeout(kitWeb.step, bulk);
       } else {
+        // The channel is made at the first fine step, after the first
+        // picture.
+        if (!kitWeb.channel) {
+          kitWeb.channel = new MessageChannel();
+          kitWeb.channel.port1.onmessage = kitWeb.step;
+        }
         kitWeb.channel.port2.postMessage(0);
       }
     },
@@ -206,7 +212,9 @@ mergeInto(LibraryManager.library, {
     // here: the browser's fill is many times quicker than the program's
     // first loop).
     HEAPU32.fill(0xFF000000, pixels >> 2, (pixels >> 2) + width * height);
-    document.title = UTF8ToString(caption);
+    // The page's title is most often the caption already.
+    var title = UTF8ToString(caption);
+    if (document.title !== title) document.title = title;
     kitWeb.keyName = keyName;
     kitWeb.codeName = codeName;
     kitWeb.nameBytes = nameBytes;
@@ -217,8 +225,6 @@ mergeInto(LibraryManager.library, {
     kitWeb.picture = {pixels: pixels, width: width, height: height, image: null};
     var canvas = Module['canvas'];
     kitWeb.screen = canvas.getContext('2d', {alpha: false});
-    kitWeb.channel = new MessageChannel();
-    kitWeb.channel.port1.onmessage = kitWeb.step;
     canvas.addEventListener('keydown', kitWeb.onKey);
     document.addEventListener('visibilitychange', kitWeb.onVisibility);
     Module['kitControl'] = kitWeb.control;

@@ -10,10 +10,13 @@
 (function () {
   'use strict';
 
-  // The style, as a stylesheet of the document's own (a host's policy that
-  // refuses inline style leaves it be), given before the heading and the
-  // message are read, so that nothing shows unstyled. Without a script the
-  // body's message shows alone, in the browser's own style.
+  // The style, as stylesheets of the document's own (a host's policy that
+  // refuses inline style leaves them be): what the first picture and the
+  // message need, given before the heading and the message are read, so
+  // that nothing shows unstyled; the bar's and the table's once the first
+  // picture is up (settle), before either shows, so that the first frame
+  // waits for no more style than its own. Without a script the body's
+  // message shows alone, in the browser's own style.
   var STYLE =
       'html, body { margin: 0; background: #000; color: #d3d3d3; font: 16px/1.5 sans-serif; }' +
       // The canvas is the drawing area, the window less the bar, at the top
@@ -22,19 +25,20 @@
       'canvas { position: absolute; left: 0; top: 0; display: block; width: 0; height: 0;' +
       ' image-rendering: pixelated; outline: none; }' +
       '[hidden], #bar[hidden] { display: none; }' +
-      // The bar lies just below the picture, over the canvas's black, and
-      // shows from the second frame of the first picture on, as does the
-      // page's heading (for screen readers only): no text is laid out
-      // before it.
-      '#bar { position: absolute; left: 0; top: 0; box-sizing: border-box; display: flex;' +
-      ' justify-content: space-between; align-items: center; gap: 1em; height: 40px;' +
-      ' white-space: nowrap; }' +
+      // The page's heading is for screen readers only; it shows with the bar.
       'h1 { position: absolute; width: 1px; height: 1px; margin: -1px; padding: 0;' +
       ' overflow: hidden; clip: rect(0 0 0 0); clip-path: inset(50%); white-space: nowrap; }' +
       'html:not(.settled) h1, #message:not(.shown) { display: none; }' +
       // Where the game cannot run: the message, whole, in the window.
       '#message { box-sizing: border-box; max-width: 40em; margin: 0; padding: 12px;' +
-      ' font-size: 14px; line-height: 1.3; }' +
+      ' font-size: 14px; line-height: 1.3; }';
+  var LATER_STYLE =
+      // The bar lies just below the picture, over the canvas's black, and
+      // shows from the second frame of the first picture on, as does the
+      // page's heading: no text is laid out before it.
+      '#bar { position: absolute; left: 0; top: 0; box-sizing: border-box; display: flex;' +
+      ' justify-content: space-between; align-items: center; gap: 1em; height: 40px;' +
+      ' white-space: nowrap; }' +
       'a { color: #ffff00; }' +
       'button { background: #000; color: #d3d3d3; border: 1px solid #2f4f4f;' +
       ' padding: 0.125em 0.625em; font: inherit; cursor: pointer; }' +
@@ -120,6 +124,19 @@
   // up scrollbars nor widen a phone's page while the window is measured;
   // place() reads no layout, so that the first picture waits for none.
   var area = {left: 0, top: 0, width: 0, height: 0};
+  // A length in CSS pixels, set through the typed object model where the
+  // browser has one: in V8 a number made text grows its cache of numbers
+  // as text to its full size (some 64 kB) for as long as the page lives,
+  // while the typed model hands the number to the style as it is.
+  var typedStyle = window.CSS && typeof CSS.px === 'function' &&
+                   !!document.documentElement.attributeStyleMap;
+  function setPx(element, property, px) {
+    if (typedStyle) {
+      element.attributeStyleMap.set(property, CSS.px(px));
+    } else {
+      element.style.setProperty(property, px + 'px');
+    }
+  }
   var view = {width: 0, height: 0};
   function fit() {
     if (!window.Module || !Module.fitTo) return;
@@ -135,24 +152,24 @@
     var height = Math.max(view.height - room.height - BAR_PX, 1);
     area = window.quorvelTouch ? quorvelTouch.area(width, height)
                                : {left: 0, top: 0, width: width, height: height};
-    canvas.style.left = area.left + 'px';
+    setPx(canvas, 'left', area.left);
     Module.fitTo(Math.round(area.width * ratio), Math.round(area.height * ratio), wholeOnly);
   }
 
   function place(left, top, width, height) {
     var ratio = window.devicePixelRatio || 1;
-    canvas.style.width = area.width + 'px';
-    canvas.style.height = area.height + 'px';
-    bar.style.left = area.left + left / ratio + 'px';
-    bar.style.top = (top + height) / ratio + 'px';
-    bar.style.width = width / ratio + 'px';
+    setPx(canvas, 'width', area.width);
+    setPx(canvas, 'height', area.height);
+    setPx(bar, 'left', area.left + left / ratio);
+    setPx(bar, 'top', (top + height) / ratio);
+    setPx(bar, 'width', width / ratio);
     // Under a narrow picture the bar's text is smaller, so that its
     // controls stay inside it (some 20 em and 24 pixels of them, 30 em and
     // 40 pixels with the best score, whose type may then be a little
     // smaller still).
     var controls = best.hidden ? [20, 24, 10] : [30, 40, 7];
-    bar.style.fontSize =
-        Math.max(controls[2], Math.min(16, (width / ratio - controls[1]) / controls[0])) + 'px';
+    setPx(bar, 'font-size',
+          Math.max(controls[2], Math.min(16, (width / ratio - controls[1]) / controls[0])));
     if (window.quorvelTouch) {
       quorvelTouch.place({left: area.left + left / ratio, top: top / ratio, width: width / ratio,
                           height: height / ratio},
@@ -168,7 +185,8 @@
   var settling = false;
 
   // Resizing, rotating and zooming all end in a resize, and a move to a
-  // screen of another density changes the ratio alone.
+  // screen of another density changes the ratio alone, watched once the
+  // first picture is up (settle).
   window.addEventListener('resize', fit);
   function watchRatio() {
     matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
@@ -177,7 +195,6 @@
           watchRatio();
         }, {once: true});
   }
-  watchRatio();
 
   // Where the game cannot run, the body's message says why, whole, in
   // place of the game and its bar.
@@ -303,6 +320,21 @@
 
   // The games as the kit reads them, shown: the best score in the bar, the
   // table beside the picture.
+  // A whole number of at least `width` digits as text, and a game's time,
+  // made digit by digit: a number made text would grow V8's cache of
+  // numbers as text (setPx).
+  function digits(n, width) {
+    var text = '';
+    for (; n > 0 || width > 0; n = Math.floor(n / 10), --width) {
+      text = '0123456789'.charAt(n % 10) + text;
+    }
+    return text;
+  }
+  function when(d) {
+    return digits(d.getFullYear(), 4) + '-' + digits(d.getMonth() + 1, 2) + '-' +
+           digits(d.getDate(), 2) + ' ' + digits(d.getHours(), 2) + ':' + digits(d.getMinutes(), 2);
+  }
+
   function showGames(text, fromStorage) {
     var games = {best: [], last: null};
     if (text !== null && text.length > GAMES_MAX) {
@@ -331,16 +363,11 @@
     best.textContent = games.best.length ? 'Best ' + games.best[0].score : '';
     var rows = document.getElementById('rows');
     rows.textContent = '';
-    var when = function (d) {
-      var two = function (n) { return (n < 10 ? '0' : '') + n; };
-      return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + ' ' +
-             two(d.getHours()) + ':' + two(d.getMinutes());
-    };
     games.best.forEach(function (g, i) {
       var row = rows.insertRow();
-      [i + 1, g.score, g.length, when(g.when), g.where].forEach(function (v, k) {
+      [digits(i + 1, 1), g.score, g.length, when(g.when), g.where].forEach(function (v, k) {
         var cell = row.insertCell();
-        cell.textContent = String(v);
+        cell.textContent = v;
         if (k === 3) cell.className = 'when';
         if (k === 4) cell.className = 'where';
       });
@@ -380,16 +407,16 @@
     records.hidden = !recordsShown;
     if (!recordsShown) return;
     var room = recordsRoom(view.width, view.height);
-    records.style.left = (upright ? 0 : view.width - room.width) + 'px';
-    records.style.top = (upright ? view.height - room.height : 0) + 'px';
-    records.style.width = (upright ? view.width : room.width) + 'px';
-    records.style.height = (upright ? room.height : view.height) + 'px';
+    setPx(records, 'left', upright ? 0 : view.width - room.width);
+    setPx(records, 'top', upright ? view.height - room.height : 0);
+    setPx(records, 'width', upright ? view.width : room.width);
+    setPx(records, 'height', upright ? room.height : view.height);
     records.style.borderWidth = upright ? '1px 0 0 0' : '0 0 0 1px';
   }
 
-  // The listeners of the player's data, once the page's elements are read.
+  // The listeners of the player's data and of its controls, once the first
+  // picture is up.
   function watchData() {
-    window.addEventListener('keydown', readData, {capture: true, once: true});
     arrows.addEventListener('change', function () {
       dataRead = true;
       Module.arrowKeys = arrows.checked;
@@ -425,13 +452,18 @@
 
   // The keyboard's focus goes to the game once the first picture is up
   // (focusing lays the page out). What the first frame need not wait for
-  // comes once it is drawn: the bar and the heading (the first text laid
-  // out, which looks its font up), the touch controls away from a touch
+  // comes once it is drawn: the bar's and the table's style, their
+  // controls' listeners, the bar and the heading (the first text laid out,
+  // which looks its font up), the touch controls away from a touch
   // screen, the stored setting, and the service worker (offline after one
   // visit, sw.js) where the browser allows one, https:// or the loopback
   // address, registered once the page has loaded so that its download does
   // not compete with the game's.
   function settle() {
+    addStyle(LATER_STYLE);
+    watchRatio();
+    watchFullscreen();
+    watchData();
     bar.hidden = false;
     document.documentElement.classList.add('settled');
     loadTouch();
@@ -693,8 +725,8 @@
     Module.canvas = canvas;
     Module.picture = document.getElementById('picture');
     document.addEventListener('click', focusGame);
-    watchData();
-    watchFullscreen();
+    // The player's data is read before the game takes its first key.
+    window.addEventListener('keydown', readData, {capture: true, once: true});
     read = true;
     begin();
   });

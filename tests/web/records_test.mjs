@@ -95,17 +95,24 @@ test('a game is kept, told in the bar, listed beside the picture and there after
       return {left: r.left, right: r.right, width: r.width};
     };
     return {canvas: box('screen'), records: box('records'), bar: box('bar'),
-            rows: [...document.querySelectorAll('#rows tr')].map((r) => r.textContent),
-            last: document.getElementById('last').textContent, focus: document.activeElement.id};
+            rows: [...document.querySelectorAll('#rows tr')].map(
+                (r) => [...r.cells].map((c) => c.textContent)),
+            last: document.getElementById('last').textContent, focus: document.activeElement.id,
+            // The game's time as the table gives it, in the page's time zone.
+            when: (() => {
+              const d = new Date('2024-12-12T10:40:25Z');
+              const two = (n) => String(n).padStart(2, '0');
+              return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())} ` +
+                     `${two(d.getHours())}:${two(d.getMinutes())}`;
+            })()};
   });
   assert.ok(shown.canvas.width < before,
             `the picture made no room for the table: ${before} then ${JSON.stringify(shown)}`);
   assert.ok(shown.canvas.right <= shown.records.left, 'the table lies over the picture');
   assert.ok(shown.bar.right <= shown.records.left, 'the table lies over the bar');
-  assert.equal(shown.rows.length, 1);
-  assert.match(shown.rows[0], /^1030.*Watch Share Download$/);
-  assert.match(shown.last,
-               /^The last game: 0 points, length 30, 2024-12-1[23] \d\d:\d\d, web\. Watch Share Download$/);
+  assert.deepEqual(shown.rows, [['1', '0', '30', shown.when, 'web', 'Watch Share Download']]);
+  assert.equal(shown.last,
+               `The last game: 0 points, length 30, ${shown.when}, web. Watch Share Download`);
   await page.click('#best');
   await page.waitForFunction(() => document.getElementById('records').hidden);
   assert.deepEqual(errors, []);
