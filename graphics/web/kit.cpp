@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
 
@@ -42,9 +42,11 @@ char codeName[NAME_BYTES];
 // area by the kit's rule: scaled into `scaled` (which the page puts at the
 // placement), or at scale 1 the picture itself with nothing to copy. The
 // canvas around it is black, as sizing a canvas leaves it. Set when the page
-// tells the drawing area, again at each change.
+// tells the drawing area, again at each change. `scaled` starts unset: only
+// what the copy has written is ever put on the canvas, so the first picture
+// waits for no fill of a buffer the size of the screen.
 kit::Placement placement;
-std::vector<std::uint32_t> scaled;
+std::unique_ptr<std::uint32_t[]> scaled;
 // The bounds of everything presented so far; the picture is black outside.
 kit::Rect drawn;
 
@@ -156,7 +158,7 @@ bool atScaleOne() { return placement.whole() && placement.num == 1; }
 void showScaled(const kit::Rect& changed) {
     kit::Rect wrote = changed;
     if (!atScaleOne()) {
-        kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(scaled.data()), placement.width,
+        kit::PixelBuffer to{reinterpret_cast<std::uint8_t*>(scaled.get()), placement.width,
                             placement.height, placement.width * 4, 4};
         for (int k = 0; k < 4; ++k) to.masks[k] = RGBA_MASKS[k];
         kit::Placement at = placement;
@@ -176,12 +178,11 @@ void showScaled(const kit::Rect& changed) {
 // or at the open, when nothing has been.
 EMSCRIPTEN_KEEPALIVE void kitWebResize(int width, int height, int wholeOnly) {
     placement = kit::placePicture(width, height, wholeOnly != 0);
-    if (atScaleOne()) {
-        std::vector<std::uint32_t>().swap(scaled);
-    } else {
-        scaled.assign(static_cast<std::size_t>(placement.width) * placement.height, 0);
-    }
-    kitWebScreen(atScaleOne() ? &rgba[0][0] : scaled.data(), width, height, placement.left,
+    scaled.reset();
+    if (!atScaleOne())
+        scaled.reset(
+            new std::uint32_t[static_cast<std::size_t>(placement.width) * placement.height]);
+    kitWebScreen(atScaleOne() ? &rgba[0][0] : scaled.get(), width, height, placement.left,
                  placement.top, placement.width, placement.height);
     if (!drawn.empty()) showScaled(drawn);
 }
