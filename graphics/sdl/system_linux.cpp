@@ -1,7 +1,7 @@
 // The window backend's system part on Linux: CLOCK_MONOTONIC, absolute
-// sleeps on it and polls timed on it, a timer slack of a nanosecond, the
-// standard descriptors, the signals that end the program and the ceiling
-// of the window's opening.
+// sleeps on it and polls that a timer on it ends, a timer slack of a
+// nanosecond, the standard descriptors, the signals that end the program
+// and the ceiling of the window's opening.
 #include "graphics/sdl/system_linux.h"
 #include "graphics/deadline.h"
 #include "graphics/graphics.h"
@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace kit {
@@ -29,8 +30,12 @@ namespace {
 // How late this machine wakes the program from a sleep (deadline.h).
 WakeLead lead;
 
+timespec toTimespec(std::int64_t us) {
+    return {static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
+}
+
 bool sleepTo(std::int64_t us) {
-    const timespec until{static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000 * 1000)};
+    const timespec until = toTimespec(us);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
     return false;
@@ -39,13 +44,28 @@ bool sleepTo(std::int64_t us) {
 // The descriptor systemWaitReadable waits on.
 int waitedOn = -1;
 
-// The kernel lets a poll end as much as a thousandth of its timeout late,
-// whatever the timer slack: asked that much sooner, it ends by us.
+// A timer on CLOCK_MONOTONIC that a wait arms at its wake time, or -1 where
+// the system has none (then the poll is timed itself).
+int wakeTimer() {
+    static const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    return timer;
+}
+
+// Polls the descriptor and the timer armed at us: the timer, an hrtimer,
+// ends the wait once and on time whatever its length, where a timed poll
+// may end a thousandth of it late and the wait sleep again. Arming it
+// again clears an expiry nobody read. Without it the poll is timed, asked
+// that thousandth sooner.
 bool pollTo(std::int64_t us) {
+    const int timer = wakeTimer();
+    const itimerspec at{{0, 0}, toTimespec(us)};
+    if (timer >= 0 && timerfd_settime(timer, TFD_TIMER_ABSTIME, &at, nullptr) == 0) {
+        pollfd both[2] = {{waitedOn, POLLIN, 0}, {timer, POLLIN, 0}};
+        return ppoll(both, 2, nullptr, nullptr) > 0 && both[0].revents != 0;
+    }
     const std::int64_t asked = (us - platformNowUs()) * 1000 / 1001;
     if (asked <= 0) return false;
-    const timespec timeout{static_cast<time_t>(asked / 1000000),
-                           static_cast<long>(asked % 1000000 * 1000)};
+    const timespec timeout = toTimespec(asked);
     pollfd readable{waitedOn, POLLIN, 0};
     return ppoll(&readable, 1, &timeout, nullptr) > 0;
 }
