@@ -12,7 +12,8 @@
 #include <SDL.h>
 #include <sys/prctl.h>
 
-#include <algorithm>
+#include "bench/percentile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,6 @@ long long nowNs(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
 }  // namespace
@@ -71,6 +67,6 @@ int main(int argc, char** argv) {
     }
     const double cpuUs = static_cast<double>(nowNs(CLOCK_PROCESS_CPUTIME_ID) - cpu0) / 1000.0;
     std::printf("cpu_us_a_turn %.1f late_median_us %.1f late_p99_us %.1f\n", cpuUs / count,
-                quantile(lateUs, 0.5), quantile(lateUs, 0.99));
+                bench::percentile(lateUs, 0.5), bench::percentile(lateUs, 0.99));
     return 0;
 }

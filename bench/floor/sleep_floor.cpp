@@ -5,7 +5,8 @@
 // Usage: bench_floor_sleep DELAY_MS COUNT
 #include <sys/prctl.h>
 
-#include <algorithm>
+#include "bench/percentile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,6 @@ long long nowNs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-double quantile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
 }  // namespace
@@ -43,6 +39,7 @@ int main(int argc, char** argv) {
         overrunUs.push_back(static_cast<double>(nowNs() - deadline) / 1000.0);
     }
     std::printf("overrun_median_us %.1f overrun_p99_us %.1f overrun_max_us %.1f\n",
-                quantile(overrunUs, 0.5), quantile(overrunUs, 0.99), quantile(overrunUs, 1.0));
+                bench::percentile(overrunUs, 0.5), bench::percentile(overrunUs, 0.99),
+                bench::percentile(overrunUs, 1.0));
     return 0;
 }
