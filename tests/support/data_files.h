@@ -1,11 +1,15 @@
 // The player's data as the tests write and read it back: a file's whole
-// text, and a kept table of games in the data format.
+// text, a piece's text read through a storage, and a kept table of games
+// in the data format.
 #pragma once
+
+#include "graphics/storage.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -22,4 +26,13 @@ inline std::string gamesText(int n, int firstScore, const char* platform) {
         text += "best " + std::to_string(firstScore - i) + " 30 2026-12-30T10:00:00Z " + platform +
                 " -\n";
     return text;
+}
+
+// What STORAGE holds for PIECE, read into TEXT.
+inline kit::Found readPiece(const kit::Storage& storage, kit::Piece piece, std::string& text) {
+    std::vector<char> buf(kit::pieceCapacity(piece));
+    std::size_t n = 0;
+    const kit::Found f = storage.read(piece, buf.data(), buf.size(), &n);
+    text.assign(buf.data(), n);
+    return f;
 }

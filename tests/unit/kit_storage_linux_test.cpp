@@ -135,13 +135,7 @@ protected:
     fs::path gamesFile() const { return home / "data/quorvel/games.txt"; }
     fs::path settingsFile() const { return home / "config/quorvel/settings.txt"; }
 
-    Found read(Piece piece, std::string& text) {
-        std::vector<char> buf(kit::pieceCapacity(piece));
-        std::size_t n = 0;
-        const Found f = storage.read(piece, buf.data(), buf.size(), &n);
-        text.assign(buf.data(), n);
-        return f;
-    }
+    Found read(Piece piece, std::string& text) { return readPiece(storage, piece, text); }
 
     bool replace(Piece piece, const std::string& text) {
         struct Context {

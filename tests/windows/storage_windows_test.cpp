@@ -79,13 +79,7 @@ protected:
         return storage.update(piece, putText, &c);
     }
 
-    Found read(Piece piece, std::string& text) {
-        std::vector<char> buf(kit::pieceCapacity(piece));
-        std::size_t n = 0;
-        const Found f = storage.read(piece, buf.data(), buf.size(), &n);
-        text.assign(buf.data(), n);
-        return f;
-    }
+    Found read(Piece piece, std::string& text) { return readPiece(storage, piece, text); }
 
     static inline int made = 0;
     fs::path home;
