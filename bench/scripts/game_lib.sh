@@ -170,24 +170,22 @@ cpu_ticks() {
   awk '{print $14 + $15}' "/proc/$1/stat"
 }
 
-# CPU time of all the process's threads in nanoseconds, from the scheduler.
-cpu_ns() {
+# One figure summed over all the process $1's threads: the awk program $3
+# run on each thread's /proc/PID/task/TID/$2.
+thread_sum() {
   local total=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    total=$((total + $(awk '{print $1}' "$t")))
+  for t in /proc/"$1"/task/*/"$2"; do
+    total=$((total + $(awk "$3" "$t")))
   done
   echo "$total"
 }
 
+# CPU time of all the process's threads in nanoseconds, from the scheduler.
+cpu_ns() { thread_sum "$1" schedstat '{print $1}'; }
+
 # The wake-ups of all the process's threads: each time one blocked (its
 # voluntary context switches), which only a wake-up ends.
-wakeups() {
-  local total=0 t
-  for t in /proc/"$1"/task/*/status; do
-    total=$((total + $(awk '$1 == "voluntary_ctxt_switches:" {print $2}' "$t")))
-  done
-  echo "$total"
-}
+wakeups() { thread_sum "$1" status '$1 == "voluntary_ctxt_switches:" {print $2}'; }
 
 # Prints a field (VmHWM, VmRSS) of /proc/<pid>/status in kB.
 mem_kb() {
