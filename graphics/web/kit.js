@@ -314,6 +314,11 @@ mergeInto(LibraryManager.library, {
     setFault: function (text) {
       if (kitStore.fault) stringToUTF8(String(text), kitStore.fault, kitStore.faultSize);
     },
+    // A write the browser did not take (its quota, or storage refused).
+    setFull: function (e) {
+      kitStore.setFault('the browser\'s storage for this page is full or refused it (' + e.name +
+                        ')');
+    },
     // The browser's storage, or null with the fault written: storage may be
     // switched off, or refused to the page.
     storage: function () {
@@ -356,8 +361,7 @@ mergeInto(LibraryManager.library, {
       try {
         storage.setItem(kitStore.KEYS[piece], written);
       } catch (e) {
-        kitStore.setFault('the browser\'s storage for this page is full or refused it (' +
-                          e.name + ')');
+        kitStore.setFull(e);
         _kitWebStoreFailed();
         return;
       }
@@ -413,8 +417,7 @@ mergeInto(LibraryManager.library, {
       storage.setItem(kitStore.KEYS[piece], UTF8ToString(text, length));
       return 1;
     } catch (e) {
-      kitStore.setFault('the browser\'s storage for this page is full or refused it (' + e.name +
-                        ')');
+      kitStore.setFull(e);
       return 0;
     }
   },
@@ -437,8 +440,7 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(name, aside, size);
       return 1;
     } catch (e) {
-      kitStore.setFault('the browser\'s storage for this page is full or refused it (' + e.name +
-                        ')');
+      kitStore.setFull(e);
       return 0;
     }
   },
