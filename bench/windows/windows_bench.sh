@@ -12,9 +12,9 @@
 #     and the Wine server's meanwhile, and the same for the floor;
 #   - the lateness of delay(10) against a bare waitable timer loop
 #     (bench/windows/delay_excess.cpp), and again with a game controller
-#     connected, whose polls the delay then serves: the tests' stand-in
-#     XInput (tests/windows/xinput_standin.cpp), put into the prefix for
-#     that run alone, holds one plugged in and still;
+#     connected, which kbhit reads and the delay does not wait for: the
+#     tests' stand-in XInput (tests/windows/xinput_standin.cpp), put into
+#     the prefix for that run alone, holds one plugged in and still;
 #   - the size of the program stripped.
 # Its Wine prefix is BUILD_DIR/wine-prefix-bench, its server started here
 # and ended at the end.

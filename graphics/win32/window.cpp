@@ -665,7 +665,13 @@ void platformPresent(const Rect* changed, int count) {
     ReleaseDC(window, dc);
 }
 
-void platformPoll() { pump(); }
+// The controllers, while one is connected, are read here when their poll
+// is due, so that a delay is woken only by its deadline and the messages:
+// in play the next kbhit comes within a turn.
+void platformPoll() {
+    if (padTimerRunning && WaitForSingleObject(padTimer, 0) == WAIT_OBJECT_0) pollPads();
+    pump();
+}
 
 // A delay under way stands still while the window is minimised: its
 // deadline moves on by the time the window was away. Otherwise it is one
@@ -695,17 +701,11 @@ void platformWaitUntil(std::int64_t deadlineUs) {
         if (deadlineUs <= platformNowUs()) return;
         if (!armed) armTimer(deadlineUs);
         // The timer is spent once it has woken a wait: a wake-up a little
-        // before the deadline on the counter arms it again. The
-        // controllers' poll, while one is connected, is the second handle.
-        const HANDLE handles[2] = {timer, padTimer};
-        const DWORD count = padTimerRunning ? 2 : 1;
+        // before the deadline on the counter arms it again.
         const DWORD woke =
-            MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         armed = woke != WAIT_OBJECT_0;
-        if (count == 2 && woke == WAIT_OBJECT_0 + 1)
-            pollPads();
-        else if (armed)
-            pump();  // a message (WAIT_OBJECT_0 + count)
+        if (armed) pump();  // a message (WAIT_OBJECT_0 + 1)
     }
 }
 
